@@ -1,0 +1,33 @@
+// What the launcher needs of the window toolkit once the window is up:
+// switching a button's enabled state and the handle that owns modal dialogs.
+// Creating the window from the layout table is each toolkit's own business.
+#pragma once
+
+#include <cstdint>
+
+namespace zuk {
+
+// The eight controls of the main window, in tab-index order.
+enum class ControlId : int {
+    cmdreadme,
+    cmdocodigo,
+    cmdmonografia,
+    cmdinstjava,
+    cmdinsprolog,
+    cmdmanualuser,
+    cmdsimvec,
+    Picture1,
+};
+
+class WindowOps {
+public:
+    virtual ~WindowOps() = default;
+
+    // Throws PlatformError when the toolkit refuses the change.
+    virtual void SetButtonEnabled(ControlId button, bool enabled) = 0;
+
+    // 32-bit handle of the main window, good as owner of a modal dialog.
+    virtual std::uint32_t WindowHandle() const = 0;
+};
+
+}  // namespace zuk

@@ -1,0 +1,17 @@
+// The shell's own folder dialog, in its wide (Unicode) forms.
+#pragma once
+
+#include "winwrappers/ShellOps.h"
+
+namespace zuk {
+
+class WinShellOps : public ShellOps {
+public:
+    ItemList BrowseForFolder(const BrowseInfo& info) override;
+    int GetPathFromIDList(ItemList item, std::string& buffer) override;
+    void FreeItemList(ItemList item) override;
+    void SendDialogMessage(DialogHandle dialog, std::uint32_t message, std::uintptr_t wParam,
+                           const std::string& text) override;
+};
+
+}  // namespace zuk

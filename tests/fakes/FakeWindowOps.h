@@ -1,0 +1,37 @@
+// Button states kept in a map; a refused control throws like a toolkit would.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/Form1Layout.h"
+#include "fakes/CallLog.h"
+#include "platform/Platform.h"
+#include "platform/WindowOps.h"
+
+namespace zuk::test {
+
+class FakeWindowOps : public WindowOps {
+public:
+    explicit FakeWindowOps(CallLog& log) : log_(log) {
+        for (const auto& control : kControls) enabled[control.id] = true;
+    }
+
+    std::map<ControlId, bool> enabled;
+    std::optional<ControlId> refused;  // SetButtonEnabled on it throws
+    std::uint32_t handle = 0x00010ABC;
+
+    void SetButtonEnabled(ControlId button, bool on) override {
+        log_.push_back(std::string(on ? "Enable " : "Disable ") + std::string(LayoutOf(button).name));
+        if (refused == button) throw PlatformError("the toolkit refused the change");
+        enabled[button] = on;
+    }
+
+    std::uint32_t WindowHandle() const override { return handle; }
+
+private:
+    CallLog& log_;
+};
+
+}  // namespace zuk::test
