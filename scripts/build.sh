@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the launcher. Usage: build.sh [linux|all] [build-folder]
+#   linux: the Linux Setup and the demo medium, plus the release Setup.exe beside it
+#   all:   also the x86_64 Windows build and every test program
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+what=${1:-linux}
+build=${2:-$top/build}
+jobs=${ZUK_JOBS:-2}
+
+cross() {  # cross <arch> <folder> [extra cmake args...]
+    local arch=$1 dir=$2
+    shift 2
+    cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$arch.cmake" "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+if [ "$what" = all ]; then
+    cross i686 "$build/win32"
+    cross x86_64 "$build/win64"
+    tests=ON
+    extra=(-DZUK_WIN32_DIR="$build/win32" -DZUK_WIN64_DIR="$build/win64")
+else
+    cross i686 "$build/win32" -DZUK_TESTS=OFF
+    tests=OFF
+    extra=(-DZUK_WIN32_DIR="$build/win32")
+fi
+
+cmake -S "$top" -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUK_TESTS=$tests "${extra[@]}" >/dev/null
+cmake --build "$build/linux" -j "$jobs"

@@ -1,0 +1,176 @@
+// The six document buttons: exact command lines and window styles for the
+// application folders and "ProgramFiles" values that change them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actions/DocumentActions.h"
+#include "app/Form1.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/FakeWindowOps.h"
+#include "winwrappers/ProcessOps.h"
+#include "winwrappers/ShellOps.h"
+
+namespace zuk::test {
+namespace {
+
+// Document buttons never reach the folder dialog or the process wait.
+class UnusedShell : public ShellOps {
+    ItemList BrowseForFolder(const BrowseInfo&) override { throw std::logic_error("unexpected"); }
+    int GetPathFromIDList(ItemList, std::string&) override { throw std::logic_error("unexpected"); }
+    void FreeItemList(ItemList) override { throw std::logic_error("unexpected"); }
+    void SendDialogMessage(DialogHandle, std::uint32_t, std::uintptr_t, const std::string&) override {
+        throw std::logic_error("unexpected");
+    }
+};
+class UnusedProcesses : public ProcessOps {
+    ProcessHandle Open(std::int32_t) override { throw std::logic_error("unexpected"); }
+    bool Wait(ProcessHandle) override { throw std::logic_error("unexpected"); }
+    void Close(ProcessHandle) override { throw std::logic_error("unexpected"); }
+};
+
+struct Launcher {
+    CallLog log;
+    FakePlatform platform{log};
+    FakeWindowOps window{log};
+    UnusedShell shell;
+    UnusedProcesses processes;
+    Form1 form{window, platform, shell, processes};
+};
+
+const char* const kManualPdf = "Manual do Usu\xC3\xA1rio.pdf";
+
+struct ActionCase {
+    const char* title;
+    ControlId button;
+    std::string applicationFolder;
+    std::optional<std::string> programFiles;
+    std::string commandLine;
+    int style;
+};
+
+class DocumentActionLines : public ::testing::TestWithParam<ActionCase> {};
+
+TEST_P(DocumentActionLines, LaunchesTheExactLineWithItsStyle) {
+    const ActionCase& c = GetParam();
+    Launcher l;
+    l.platform.applicationFolder = c.applicationFolder;
+    if (c.programFiles) l.platform.environment["ProgramFiles"] = *c.programFiles;
+
+    l.form.Click(c.button);
+
+    ASSERT_EQ(l.platform.launches.size(), 1u);
+    EXPECT_EQ(l.platform.launches[0].commandLine, c.commandLine);
+    EXPECT_EQ(l.platform.launches[0].windowStyle, c.style);
+    EXPECT_TRUE(l.window.enabled[c.button]);
+}
+
+const std::string M = "C:\\Medium";
+const std::string D = "D:\\";
+const std::string N = "\\\\srv\\share\\Medium";
+
+INSTANTIATE_TEST_SUITE_P(
+    AllButtons, DocumentActionLines,
+    ::testing::Values(
+        // Application folder C:\Medium.
+        ActionCase{"readme", ControlId::cmdreadme, M, {}, "notepad.exe \"C:\\Medium\\Readme.txt\"", 1},
+        ActionCase{"codigo", ControlId::cmdocodigo, M, "C:\\Program Files",
+                   "C:\\Program Files\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3},
+        ActionCase{"monografia", ControlId::cmdmonografia, M, {},
+                   "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\ZUK.pdf\"", 3},
+        ActionCase{"jvm", ControlId::cmdinstjava, M, {}, "C:\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
+        ActionCase{"prolog", ControlId::cmdinsprolog, M, {}, "C:\\Medium\\Utils\\Prolog 5.6.57.exe", 1},
+        ActionCase{"manual", ControlId::cmdmanualuser, M, {},
+                   "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\" + std::string(kManualPdf) + "\"", 3},
+        // Drive root D:\ keeps the doubled backslash everywhere but in the browser's line.
+        ActionCase{"readme", ControlId::cmdreadme, D, {}, "notepad.exe \"D:\\\\Readme.txt\"", 1},
+        ActionCase{"codigo", ControlId::cmdocodigo, D, "C:\\Program Files",
+                   "C:\\Program Files\\Internet Explorer\\iexplore.exe \"D:\\Simulador\\doc\\index.html\"", 3},
+        ActionCase{"monografia", ControlId::cmdmonografia, D, {},
+                   "D:\\\\Utils\\FoxitReader.exe \"D:\\\\Documentos\\ZUK.pdf\"", 3},
+        ActionCase{"jvm", ControlId::cmdinstjava, D, {}, "D:\\\\Utils\\jre-6u3-windows-i586-p.exe", 1},
+        ActionCase{"prolog", ControlId::cmdinsprolog, D, {}, "D:\\\\Utils\\Prolog 5.6.57.exe", 1},
+        ActionCase{"manual", ControlId::cmdmanualuser, D, {},
+                   "D:\\\\Utils\\FoxitReader.exe \"D:\\\\Documentos\\" + std::string(kManualPdf) + "\"", 3},
+        // Network share: only the browser's line loses the leading pair.
+        ActionCase{"readme", ControlId::cmdreadme, N, {}, "notepad.exe \"\\\\srv\\share\\Medium\\Readme.txt\"", 1},
+        ActionCase{"codigo", ControlId::cmdocodigo, N, "C:\\Program Files",
+                   "C:\\Program Files\\Internet Explorer\\iexplore.exe \"\\srv\\share\\Medium\\Simulador\\doc\\index.html\"",
+                   3},
+        ActionCase{"jvm", ControlId::cmdinstjava, N, {}, "\\\\srv\\share\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
+        // "ProgramFiles" unset, and ending in a backslash.
+        ActionCase{"codigo_unset", ControlId::cmdocodigo, M, {},
+                   "\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3},
+        ActionCase{"codigo_empty", ControlId::cmdocodigo, M, "",
+                   "\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3},
+        ActionCase{"codigo_trailing", ControlId::cmdocodigo, M, "C:\\Program Files\\",
+                   "C:\\Program Files\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3}),
+    [](const auto& info) { return std::string(info.param.title) + "_" + std::to_string(info.index); });
+
+TEST(DocumentActions, AskForTheApplicationFolderAtEachPlaceItStands) {
+    const std::vector<std::pair<ControlId, int>> expected = {
+        {ControlId::cmdreadme, 1},     {ControlId::cmdocodigo, 1},   {ControlId::cmdmonografia, 2},
+        {ControlId::cmdinstjava, 1},   {ControlId::cmdinsprolog, 1}, {ControlId::cmdmanualuser, 2},
+    };
+    for (const auto& [button, asks] : expected) {
+        Launcher l;
+        l.form.Click(button);
+        EXPECT_EQ(l.platform.folderRequests, asks) << LayoutOf(button).name;
+    }
+}
+
+TEST(DocumentActions, OnlyTheBrowserReadsTheEnvironment) {
+    for (const auto& action : DocumentActions()) {
+        Launcher l;
+        l.form.Click(action.button);
+        const bool readEnvironment =
+            std::find(l.log.begin(), l.log.end(), "GetEnvironmentValue ProgramFiles") != l.log.end();
+        EXPECT_EQ(readEnvironment, action.button == ControlId::cmdocodigo) << LayoutOf(action.button).name;
+    }
+}
+
+TEST(ButtonGuard, DisablesDuringTheLaunchAndEnablesAfter) {
+    Launcher l;
+    l.form.Click(ControlId::cmdinsprolog);
+    const CallLog expected = {"Disable cmdinsprolog", "ApplicationFolder",
+                              "LaunchProgram C:\\Medium\\Utils\\Prolog 5.6.57.exe", "Enable cmdinsprolog"};
+    EXPECT_EQ(l.log, expected);
+    EXPECT_TRUE(l.window.enabled[ControlId::cmdinsprolog]);
+}
+
+TEST(ButtonGuard, AFailedLaunchLeavesTheButtonDisabledAndPassesTheErrorOn) {
+    Launcher l;
+    l.platform.failingProgramPrefix = "C:\\Medium\\Utils\\jre";
+    EXPECT_THROW(l.form.Click(ControlId::cmdinstjava), PlatformError);
+    EXPECT_FALSE(l.window.enabled[ControlId::cmdinstjava]);
+    ASSERT_FALSE(l.log.empty());
+    EXPECT_EQ(l.log.back(), "LaunchProgram C:\\Medium\\Utils\\jre-6u3-windows-i586-p.exe");
+    // The other buttons are untouched.
+    EXPECT_TRUE(l.window.enabled[ControlId::cmdreadme]);
+}
+
+TEST(ButtonGuard, ARefusedDisableStopsTheActionBeforeItLaunches) {
+    Launcher l;
+    l.window.refused = ControlId::cmdreadme;
+    EXPECT_THROW(l.form.Click(ControlId::cmdreadme), PlatformError);
+    EXPECT_TRUE(l.platform.launches.empty());
+}
+
+TEST(ButtonGuard, ASecondClickRunsTheActionAgainInFull) {
+    Launcher l;
+    l.form.Click(ControlId::cmdmonografia);
+    l.form.Click(ControlId::cmdmonografia);
+    ASSERT_EQ(l.platform.launches.size(), 2u);
+    EXPECT_EQ(l.platform.launches[0], l.platform.launches[1]);
+    EXPECT_EQ(l.platform.folderRequests, 4);
+}
+
+TEST(EventMap, PictureClicksRunNothing) {
+    Launcher l;
+    l.form.Click(ControlId::Picture1);
+    EXPECT_TRUE(l.log.empty());
+}
+
+}  // namespace
+}  // namespace zuk::test

@@ -1,0 +1,61 @@
+// The layout table against the geometry facts the window is built on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/Form1Layout.h"
+
+namespace zuk {
+namespace {
+
+struct Rect {
+    int left, top, right, bottom;
+};
+Rect PixelsOf(const ControlLayout& c) {
+    return {TwipsToPixels(c.left), TwipsToPixels(c.top), TwipsToPixels(c.left + c.width),
+            TwipsToPixels(c.top + c.height)};
+}
+
+TEST(Form1Layout, ButtonColumnAndPictureInPixelsAt96Dpi) {
+    EXPECT_EQ(TwipsToPixels(kForm1.clientWidth), 356);
+    EXPECT_EQ(TwipsToPixels(kForm1.clientHeight), 482);
+    int expectedTop = 192;
+    for (const auto& c : kControls) {
+        const Rect r = PixelsOf(c);
+        if (c.kind == ControlKind::Picture) {
+            EXPECT_EQ(r.left, -8);
+            EXPECT_EQ(r.top, 0);
+            EXPECT_EQ(r.right - r.left, 365);
+            EXPECT_EQ(r.bottom - r.top, 484);
+            continue;
+        }
+        EXPECT_EQ(r.left, 80) << c.name;
+        EXPECT_EQ(r.right, 281) << c.name;
+        EXPECT_EQ(r.top, expectedTop) << c.name;
+        EXPECT_EQ(r.bottom - r.top, 33) << c.name;
+        expectedTop += 40;
+    }
+    EXPECT_EQ(expectedTop - 40 + 33, 465);  // the last button ends at 465, 17 px above the bottom
+}
+
+TEST(Form1Layout, StackingPutsEveryButtonAboveThePictureAndNamesEachControlOnce) {
+    EXPECT_EQ(kStackingOrder.back(), ControlId::Picture1);
+    EXPECT_EQ(std::set<ControlId>(kStackingOrder.begin(), kStackingOrder.end()).size(), kControls.size());
+}
+
+TEST(Form1Layout, TabWalksTheColumnDownThenThePictureAndWraps) {
+    ControlId at = ControlId::cmdreadme;
+    const ControlId expected[] = {ControlId::cmdocodigo,    ControlId::cmdmonografia, ControlId::cmdinstjava,
+                                  ControlId::cmdinsprolog,  ControlId::cmdmanualuser, ControlId::cmdsimvec,
+                                  ControlId::Picture1,      ControlId::cmdreadme};
+    for (ControlId next : expected) {
+        const ControlId from = at;
+        at = NextInFocusOrder(at, true);
+        EXPECT_EQ(at, next);
+        EXPECT_EQ(NextInFocusOrder(at, false), from);
+    }
+}
+
+}  // namespace
+}  // namespace zuk
