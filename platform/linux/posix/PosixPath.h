@@ -1,0 +1,25 @@
+// The launcher composes Windows-style paths; this system reads them with "/"
+// as the only separator. Name comparisons that Windows makes without regard
+// to case are made here the same way, for ASCII letters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zuk {
+
+// Every backslash becomes "/"; nothing else changes (no drive letters are
+// interpreted, doubled separators stay).
+std::string ToPosixPath(std::string_view path);
+
+// The last component: the text after the last "/" (all of it when there is none).
+std::string_view FileNamePart(std::string_view path);
+
+// The folder that holds the entry at an absolute path, without a trailing
+// "/" except at the root: "/a/b" gives "/a", "/a" gives "/".
+std::string ParentFolder(std::string_view path);
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix);
+
+}  // namespace zuk
