@@ -1,0 +1,148 @@
+#!/bin/sh
+# Checks an assembled demo medium: every path Setup's buttons use is there,
+# the Utils programs run, the simulator archive unpacks through the medium's
+# own unzip tool into a folder with blanks and accents, and autorun.sh starts
+# Setup or says why it cannot.
+#
+# usage: check_medium.sh MEDIUM-FOLDER
+# Prints failures, then "N passed, N failed"; exits 1 when anything failed.
+
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+    echo "usage: check_medium.sh MEDIUM-FOLDER" >&2
+    exit 2
+fi
+medium=$(cd "$1" && pwd)
+
+# Nothing here may open a window or wait for one.
+unset DISPLAY WAYLAND_DISPLAY
+
+passed=0
+failed=0
+check() { # NAME COMMAND...
+    name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name"
+    fi
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+# --- layout -----------------------------------------------------------------
+for path in "Readme.txt" "Simulador/doc/index.html" "Documentos/ZUK.pdf" "Documentos/Manual do Usuário.pdf" \
+    "Simulador/bin/ZUK.zip" "autorun.sh" "autorun.inf"; do
+    check "file $path" test -f "$medium/$path" -a -s "$medium/$path"
+done
+
+starts_with() { # FILE TEXT
+    [ "$(head -c ${#2} "$1" 2>/dev/null)" = "$2" ]
+}
+runnable_script() {
+    test -f "$1" && test -x "$1" && starts_with "$1" "#!"
+}
+for prog in "FoxitReader" "jre-6u3-windows-i586-p" "Prolog 5.6.57" "unzip"; do
+    check "program Utils/$prog is an executable script" runnable_script "$medium/Utils/$prog"
+done
+check "Setup is executable" test -f "$medium/Setup" -a -x "$medium/Setup"
+
+for pdf in "ZUK.pdf" "Manual do Usuário.pdf"; do
+    check "Documentos/$pdf starts with %PDF-" starts_with "$medium/Documentos/$pdf" "%PDF-"
+    check "Documentos/$pdf ends with %%EOF" sh -c 'tail -c 6 "$1" | grep -q "%%EOF"' sh "$medium/Documentos/$pdf"
+done
+
+autorun_inf_ok() {
+    inf=$medium/autorun.inf
+    # Every line ends in CR LF, and the two keys name Setup.exe.
+    [ "$(grep -c "$(printf '\r')\$" "$inf")" -eq "$(wc -l <"$inf")" ] &&
+        grep -q "^open=Setup.exe$(printf '\r')\$" "$inf" &&
+        grep -q "^icon=Setup.exe,0$(printf '\r')\$" "$inf"
+}
+check "autorun.inf: open and icon name Setup.exe, CR LF line ends" autorun_inf_ok
+
+# --- the simulator archive ----------------------------------------------------
+zip_top_level_exe() {
+    # zipinfo: permissions first, name last; zuk.exe must sit at the top level.
+    unzip -Z "$medium/Simulador/bin/ZUK.zip" 2>/dev/null | grep -q '^-rwx.* zuk\.exe$'
+}
+check "ZUK.zip holds zuk.exe at its top level with the execute bit" zip_top_level_exe
+
+# As Setup does it: ZUK is new, the folder chosen around it exists.
+mkdir -p "$work/pasta com espaço"
+target="$work/pasta com espaço/ZUK"
+unpack() {
+    timeout 60 "$medium/Utils/unzip" "$medium/Simulador/bin/ZUK.zip" -d "$target" >"$work/unzip.out" 2>&1
+}
+check "Utils/unzip unpacks ZUK.zip into a new folder" unpack
+check "the unpacked zuk.exe is executable" test -f "$target/zuk.exe" -a -x "$target/zuk.exe"
+# A second unpacking finds zuk.exe there already; unzip must overwrite it
+# rather than wait for an answer that nobody can give.
+check "Utils/unzip overwrites an earlier unpacking without asking" unpack
+
+# With the medium's Utils on PATH the tool must still find the system's unzip,
+# and with no unzip on PATH at all it must give up, never call itself.
+unpack_utils_first() {
+    timeout 60 env PATH="$medium/Utils:$PATH" "$medium/Utils/unzip" "$medium/Simulador/bin/ZUK.zip" \
+        -d "$work/pasta com espaço/ZUK2" >/dev/null 2>&1 && test -x "$work/pasta com espaço/ZUK2/zuk.exe"
+}
+check "Utils/unzip works with Utils first on PATH" unpack_utils_first
+unzip_missing() {
+    timeout 20 env PATH="$medium/Utils" /bin/sh "$medium/Utils/unzip" "$medium/Simulador/bin/ZUK.zip" \
+        -d "$work/ZUK3" 2>"$work/err"
+    [ $? -eq 127 ] && grep -q unzip "$work/err"
+}
+check "Utils/unzip without a system unzip says so and fails" unzip_missing
+
+# --- the other programs ---------------------------------------------------------
+mkdir -p "$work/bin" "$work/empty"
+cat >"$work/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$#" "\$@" >"$work/xdg-open.args"
+EOF
+chmod 755 "$work/bin/xdg-open"
+
+pdf_reader_hands_over() {
+    timeout 20 env PATH="$work/bin:$PATH" "$medium/Utils/FoxitReader" "$medium/Documentos/Manual do Usuário.pdf" &&
+        [ "$(cat "$work/xdg-open.args")" = "$(printf '1\n%s' "$medium/Documentos/Manual do Usuário.pdf")" ]
+}
+check "FoxitReader hands the document to xdg-open as one argument" pdf_reader_hands_over
+
+pdf_reader_without_xdg_open() {
+    timeout 20 env PATH="$work/empty" /bin/sh "$medium/Utils/FoxitReader" "$medium/Documentos/ZUK.pdf" 2>"$work/err"
+    [ $? -eq 1 ] && grep -q xdg-open "$work/err"
+}
+check "FoxitReader without xdg-open says so and fails" pdf_reader_without_xdg_open
+
+installer_explains() { # NAME
+    timeout 20 "$medium/Utils/$1" >"$work/out" </dev/null && grep -q "Instalação" "$work/out"
+}
+check "jre-6u3-windows-i586-p explains itself and ends" installer_explains "jre-6u3-windows-i586-p"
+check "Prolog 5.6.57 explains itself and ends" installer_explains "Prolog 5.6.57"
+
+# --- autorun.sh, on a copy beside a stand-in Setup ------------------------------
+mkdir -p "$work/disc/Utils"
+cp "$medium/autorun.sh" "$work/disc/"
+cp "$medium/Utils/show-message" "$work/disc/Utils/"
+printf '#!/bin/sh\necho started >"%s"\n' "$work/setup.ran" >"$work/disc/Setup"
+
+autorun_refuses() {
+    chmod 644 "$work/disc/Setup"
+    timeout 20 sh "$work/disc/autorun.sh" 2>"$work/err"
+    status=$?
+    # The shell's own "Permission denied" is not enough: the user is told
+    # what is wrong with the medium.
+    [ $status -ne 0 ] && [ ! -e "$work/setup.ran" ] && grep -q "permissão de execução" "$work/err"
+}
+check "autorun.sh reports a Setup it cannot run" autorun_refuses
+
+autorun_starts() {
+    chmod 755 "$work/disc/Setup"
+    timeout 20 sh "$work/disc/autorun.sh" && [ -e "$work/setup.ran" ]
+}
+check "autorun.sh starts Setup" autorun_starts
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
