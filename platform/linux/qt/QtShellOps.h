@@ -1,5 +1,9 @@
 // The folder dialog on Linux: a Qt folder dialog modal to the main window.
+// An item list is an owned record of one folder path; the dialog handle that
+// the callback receives names the open dialog.
 #pragma once
+
+#include <set>
 
 #include "winwrappers/ShellOps.h"
 
@@ -10,6 +14,10 @@ namespace zuk {
 class QtShellOps : public ShellOps {
 public:
     explicit QtShellOps(QWidget* owner) : owner_(owner) {}
+    ~QtShellOps() override;
+    QtShellOps(const QtShellOps&) = delete;
+    QtShellOps& operator=(const QtShellOps&) = delete;
+
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
     ItemList BrowseForFolder(const BrowseInfo& info) override;
@@ -19,7 +27,16 @@ public:
                            const std::string& text) override;
 
 private:
+    // Tells the callback about a newly selected folder, lending it an item
+    // for the length of the call.
+    void ReportSelection(const BrowseInfo& info, DialogHandle dialog, const std::string& path);
+
     QWidget* owner_;
+    // Only these values are items: the chosen ones not yet freed, and the one
+    // lent to the callback. Anything else is "no item" to the path query.
+    std::set<ItemList> owned_;
+    ItemList lent_ = 0;
+    DialogHandle openDialog_ = 0;
 };
 
 }  // namespace zuk

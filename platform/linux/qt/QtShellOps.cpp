@@ -1,0 +1,181 @@
+#include "platform/linux/qt/QtShellOps.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QString>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/Platform.h"
+
+namespace zuk {
+
+namespace {
+
+struct ShellItem {
+    std::string path;  // UTF-8, absolute; empty for an item without one
+};
+
+ShellItem* ItemFrom(ItemList item) { return reinterpret_cast<ShellItem*>(item); }
+ItemList ListFrom(ShellItem* item) { return reinterpret_cast<ItemList>(item); }
+
+const char* const kUnusableFolder =
+    "A pasta escolhida n\xC3\xA3o pode ser usada: o nome cont\xC3\xA9m \" ou \\. Escolha outra pasta.";
+
+// The chosen folder travels inside a Windows-style command line between
+// quote characters, and its backslashes are read as separators there: a
+// name holding either would reach the unzip tool as another folder.
+bool FitsACommandLine(const QString& path) { return !path.contains(QChar('"')) && !path.contains(QChar('\\')); }
+
+QString TextUpToNul(const std::string& text) { return QString::fromStdString(text.substr(0, text.find('\0'))); }
+
+// Refuses a folder that the command line cannot carry; the dialog stays open
+// so the user can choose another one.
+class CheckedFileDialog : public QFileDialog {
+public:
+    explicit CheckedFileDialog(QWidget* parent) : QFileDialog(parent, Qt::Widget) {}
+
+    void accept() override {
+        // The dialog reads a quote in its name field as the start of a list
+        // of names, so the field's own text is looked at besides the result.
+        const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = nameField != nullptr ? nameField->text() : QString();
+        if (!FitsACommandLine(typed) || !FitsACommandLine(selectedFiles().value(0))) {
+            QMessageBox::warning(this, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(kUnusableFolder));
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+// The prompt above the folder view and the status area below it, which the
+// plain file dialog has no place for.
+class FolderDialog : public QDialog {
+public:
+    FolderDialog(QWidget* owner, const BrowseInfo& info) : QDialog(owner) {
+        const QString prompt = QString::fromStdString(info.lpszTitle);
+        setWindowTitle(prompt);
+        auto* layout = new QVBoxLayout(this);
+
+        auto* promptLabel = new QLabel(prompt, this);
+        promptLabel->setObjectName("prompt");
+        promptLabel->setTextFormat(Qt::PlainText);
+        promptLabel->setWordWrap(true);
+        layout->addWidget(promptLabel);
+
+        // Qt's own dialog, not the desktop's: it behaves the same everywhere
+        // and can be embedded here.
+        files = new CheckedFileDialog(this);
+        files->setOption(QFileDialog::DontUseNativeDialog);
+        files->setFileMode(QFileDialog::Directory);
+        files->setOption(QFileDialog::ShowDirsOnly);
+        layout->addWidget(files);
+
+        status = new QLabel(this);
+        status->setObjectName("status");
+        status->setTextFormat(Qt::PlainText);  // a folder name may look like markup
+        // Like the system's folder dialog: a status area only when asked
+        // for, and none in the new style.
+        status->setHidden((info.ulFlags & kBifStatusText) == 0 || (info.ulFlags & kBifNewDialogStyle) != 0);
+        layout->addWidget(status);
+
+        connect(files, &QDialog::finished, this, &QDialog::done);
+    }
+
+    CheckedFileDialog* files;
+    QLabel* status;
+};
+
+// The callback is a plain function pointer that the dialog's event loop
+// calls; nothing it throws may unwind through Qt.
+void CallBack(ShellOps& shell, const BrowseInfo& info, DialogHandle dialog, std::uint32_t message,
+              std::intptr_t param) {
+    try {
+        info.lpfn(shell, dialog, message, param, info.lParam);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+QtShellOps::~QtShellOps() {
+    for (const ItemList item : owned_) delete ItemFrom(item);
+}
+
+ItemList QtShellOps::BrowseForFolder(const BrowseInfo& info) {
+    FolderDialog dialog(owner_, info);
+    const auto handle = reinterpret_cast<DialogHandle>(&dialog);
+    struct OpenDialog {
+        DialogHandle& slot;
+        DialogHandle outer;
+        ~OpenDialog() { slot = outer; }
+    } restore{openDialog_, std::exchange(openDialog_, handle)};
+
+    if (info.lpfn != nullptr) {
+        CallBack(*this, info, handle, kBffmInitialized, 0);
+        // One report per change: entering a folder and selecting it in the
+        // view may both signal the same path.
+        auto last = std::make_shared<QString>();
+        const auto report = [this, &info, handle, last](const QString& path) {
+            if (path.isEmpty() || path == *last) return;
+            *last = path;
+            ReportSelection(info, handle, QDir::cleanPath(path).toStdString());
+        };
+        QObject::connect(dialog.files, &QFileDialog::currentChanged, &dialog, report);
+        QObject::connect(dialog.files, &QFileDialog::directoryEntered, &dialog, report);
+        report(dialog.files->selectedFiles().value(0));
+    }
+
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    const QString chosen = dialog.files->selectedFiles().value(0);
+    auto* item = new ShellItem{chosen.isEmpty() ? std::string() : QDir::cleanPath(chosen).toStdString()};
+    owned_.insert(ListFrom(item));
+    return ListFrom(item);
+}
+
+void QtShellOps::ReportSelection(const BrowseInfo& info, DialogHandle dialog, const std::string& path) {
+    ShellItem selected{path};
+    const ItemList outer = std::exchange(lent_, ListFrom(&selected));
+    CallBack(*this, info, dialog, kBffmSelChanged, static_cast<std::intptr_t>(lent_));
+    lent_ = outer;
+}
+
+int QtShellOps::GetPathFromIDList(ItemList item, std::string& buffer) {
+    if (item == 0 || (item != lent_ && owned_.count(item) == 0)) return 0;
+    const std::string& path = ItemFrom(item)->path;
+    if (path.empty()) return 0;
+    if (buffer.size() < path.size() + 1) buffer.resize(path.size() + 1);
+    buffer.replace(0, path.size() + 1, path.c_str(), path.size() + 1);
+    return 1;
+}
+
+void QtShellOps::FreeItemList(ItemList item) {
+    // The lent item belongs to the dialog: only chosen items are released.
+    if (owned_.erase(item) != 0) delete ItemFrom(item);
+}
+
+void QtShellOps::SendDialogMessage(DialogHandle dialog, std::uint32_t message, std::uintptr_t wParam,
+                                   const std::string& text) {
+    if (dialog == 0 || dialog != openDialog_) return;
+    auto* target = reinterpret_cast<FolderDialog*>(dialog);
+    switch (message) {
+        case kBffmSetSelection:
+            // wParam 0 would mean an item list instead of a path; only paths are sent here.
+            if (wParam != 0) target->files->selectFile(QDir::cleanPath(TextUpToNul(text)));
+            break;
+        case kBffmSetStatusText:
+            target->status->setText(TextUpToNul(text));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace zuk

@@ -1,0 +1,121 @@
+#include "platform/windows/WinShellOps.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/windows/WideText.h"
+
+namespace zuk {
+
+namespace {
+
+// The shell's dialog wants COM on the calling thread. A thread that has it
+// already (S_FALSE) or has it in the other threading model keeps it as it is;
+// only a successful initialisation here is undone here.
+class ComApartment {
+public:
+    ComApartment() {
+        const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (FAILED(result) && result != RPC_E_CHANGED_MODE)
+            throw PlatformError("CoInitializeEx: " + SystemMessage(static_cast<unsigned long>(result)));
+        initialised_ = SUCCEEDED(result);
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment() {
+        if (initialised_) CoUninitialize();
+    }
+
+private:
+    bool initialised_ = false;
+};
+
+// What the dialog's callback needs to reach the caller's callback: the
+// record's lParam carries it, since the core's own lParam goes along as data.
+struct CallbackContext {
+    WinShellOps* shell;
+    BrowseCallback callback;
+    std::intptr_t data;
+};
+
+int CALLBACK CallbackThunk(HWND dialog, UINT message, LPARAM param, LPARAM context) {
+    const auto* target = reinterpret_cast<const CallbackContext*>(context);
+    // An exception must not unwind through the shell's frames.
+    try {
+        return static_cast<int>(target->callback(*target->shell, reinterpret_cast<DialogHandle>(dialog), message,
+                                                 static_cast<std::intptr_t>(param), target->data));
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Window handles are 32 bits wide on every Windows, and sign-extended to fit
+// a pointer on a 64-bit one.
+HWND WindowFrom(std::uint32_t handle) {
+    return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<std::int32_t>(handle)));
+}
+
+std::wstring WideUpToNul(const std::string& text) {
+    return Utf8ToWide(std::string_view(text).substr(0, text.find('\0')));
+}
+
+}  // namespace
+
+ItemList WinShellOps::BrowseForFolder(const BrowseInfo& info) {
+    const ComApartment com;
+    const std::wstring title = Utf8ToWide(info.lpszTitle);
+    CallbackContext context{this, info.lpfn, info.lParam};
+
+    BROWSEINFOW record{};
+    record.hwndOwner = WindowFrom(info.hwndOwner);
+    record.pidlRoot = reinterpret_cast<PCIDLIST_ABSOLUTE>(info.pidlRoot);
+    // No display name is asked for; the record's narrow buffer could not take
+    // the wide dialog's answer anyway.
+    record.pszDisplayName = nullptr;
+    record.lpszTitle = title.c_str();
+    record.ulFlags = info.ulFlags;
+    record.lpfn = info.lpfn != nullptr ? &CallbackThunk : nullptr;
+    record.lParam = info.lpfn != nullptr ? reinterpret_cast<LPARAM>(&context) : 0;
+    record.iImage = info.iImage;
+
+    return reinterpret_cast<ItemList>(SHBrowseForFolderW(&record));
+}
+
+int WinShellOps::GetPathFromIDList(ItemList item, std::string& buffer) {
+    if (item == 0) return 0;
+    wchar_t path[MAX_PATH] = {};
+    const BOOL found = SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), path);
+    if (!found) return 0;
+    const std::string text = WideToUtf8(path) + '\0';
+    if (buffer.size() < text.size()) buffer.resize(text.size());
+    buffer.replace(0, text.size(), text);
+    return found;
+}
+
+void WinShellOps::FreeItemList(ItemList item) { CoTaskMemFree(reinterpret_cast<void*>(item)); }
+
+void WinShellOps::SendDialogMessage(DialogHandle dialog, std::uint32_t message, std::uintptr_t wParam,
+                                    const std::string& text) {
+    // The core speaks the dialog's message numbers of the narrow API; the
+    // texts go to the wide dialog in their wide forms.
+    UINT wideMessage = 0;
+    switch (message) {
+        case kBffmSetSelection:
+            wideMessage = BFFM_SETSELECTIONW;
+            break;
+        case kBffmSetStatusText:
+            wideMessage = BFFM_SETSTATUSTEXTW;
+            break;
+        default:
+            return;
+    }
+    const std::wstring wide = WideUpToNul(text);
+    SendMessageW(reinterpret_cast<HWND>(dialog), wideMessage, static_cast<WPARAM>(wParam),
+                 reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+}  // namespace zuk
