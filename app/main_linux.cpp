@@ -1,0 +1,28 @@
+// Setup on Linux: the launcher window over the POSIX and Qt platform parts.
+// The program takes no argument of its own; Qt's options are left to Qt.
+#include <QApplication>
+#include <QIcon>
+#include <QString>
+
+#include "app/Form1.h"
+#include "platform/linux/posix/PidfdProcessOps.h"
+#include "platform/linux/qt/ApplicationIcon.h"
+#include "platform/linux/qt/Form1Controls.h"
+#include "platform/linux/qt/LinuxPlatform.h"
+#include "platform/linux/qt/QtForm1Window.h"
+#include "platform/linux/qt/QtShellOps.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(zuk::ApplicationIcon());
+
+    zuk::Form1Window window;
+    zuk::LinuxPlatform platform(&window);
+    zuk::PidfdProcessOps processes;
+    zuk::QtShellOps shell(&window);
+    zuk::Form1 form(window, platform, shell, processes);
+    window.Attach(form);
+
+    window.ShowAtStart();
+    return QApplication::exec();
+}

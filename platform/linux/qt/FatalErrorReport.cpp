@@ -1,0 +1,19 @@
+#include "platform/linux/qt/FatalErrorReport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+
+#include "platform/Platform.h"
+
+namespace zuk {
+
+void ReportFatalError(QWidget* parent, const std::string& what) {
+    const QString text = QStringLiteral("Setup cannot go on and will close.\n\n") + QString::fromUtf8(what.c_str());
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    QCoreApplication::exit(kFailureExitStatus);
+}
+
+}  // namespace zuk

@@ -1,0 +1,16 @@
+// The launcher's message box: captioned with the application title, modal,
+// and answered the way a Windows message box is (Escape and the close button
+// only stand for OK or Cancel where the box has such a button).
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace zuk {
+
+// Blocks in the box's own event loop until the user answers; returns the
+// Windows code of the pressed button. Text is UTF-8; CR LF is one line break.
+int ShowLauncherMessage(QWidget* owner, const std::string& text, int style);
+
+}  // namespace zuk

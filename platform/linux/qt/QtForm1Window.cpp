@@ -1,0 +1,101 @@
+#include "platform/linux/qt/QtForm1Window.h"
+
+#include <exception>
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "app/Form1.h"
+#include "platform/linux/qt/ApplicationIcon.h"
+#include "platform/linux/qt/Form1Controls.h"
+
+namespace zuk {
+
+namespace {
+
+constexpr Qt::WindowFlags kFixedFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+}  // namespace
+
+Form1Window::Form1Window(QWidget* parent) : QWidget(parent, kFixedFrame) {
+    setWindowTitle(QString::fromUtf8(kForm1.caption.data(), static_cast<qsizetype>(kForm1.caption.size())));
+    setWindowIcon(ApplicationIcon());
+    setFixedSize(TwipsToPixels(kForm1.clientWidth), TwipsToPixels(kForm1.clientHeight));
+
+    for (const ControlLayout& control : kControls) {
+        QWidget* widget = nullptr;
+        if (control.kind == ControlKind::PushButton) {
+            QPushButton* button = CreatePushButton(this, control);
+            const ControlId id = control.id;
+            connect(button, &QPushButton::clicked, this, [this, id] { OnClick(id); });
+            widget = button;
+        } else {
+            widget = CreatePictureControl(this, control);
+        }
+        controls_[static_cast<std::size_t>(control.id)] = widget;
+    }
+
+    // Raising from the back to the front leaves the children in stacking order.
+    for (auto it = kStackingOrder.rbegin(); it != kStackingOrder.rend(); ++it) Control(*it)->raise();
+
+    // Qt's own chain is kept in the same order for anything that walks it
+    // (accessibility); Tab itself is handled in focusNextPrevChild.
+    const auto order = FocusOrder();
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(Control(order[i]), Control(order[i + 1]));
+    Control(order.front())->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1Window::ShowAtStart() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    setWindowState(Qt::WindowNoState);
+    show();
+    raise();
+    activateWindow();
+    Control(FocusOrder().front())->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+std::optional<ControlId> Form1Window::ControlOf(const QWidget* widget) const {
+    for (const ControlLayout& control : kControls)
+        if (Control(control.id) == widget) return control.id;
+    return std::nullopt;
+}
+
+void Form1Window::SetButtonEnabled(ControlId button, bool enabled) { Control(button)->setEnabled(enabled); }
+
+std::uint32_t Form1Window::WindowHandle() const { return static_cast<std::uint32_t>(winId()); }
+
+bool Form1Window::focusNextPrevChild(bool next) {
+    const std::optional<ControlId> current = ControlOf(focusWidget());
+    if (!current) return QWidget::focusNextPrevChild(next);
+
+    // Disabled controls are passed over; the order wraps round at both ends.
+    ControlId candidate = *current;
+    for (std::size_t step = 0; step < kControls.size(); ++step) {
+        candidate = NextInFocusOrder(candidate, next);
+        QWidget* widget = Control(candidate);
+        if (widget->isEnabled() && widget->isVisibleTo(this)) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Form1Window::OnClick(ControlId id) {
+    if (form_ == nullptr) return;
+    try {
+        form_->Click(id);
+    } catch (const std::exception& error) {
+        reporter_(this, error.what());
+    } catch (...) {
+        reporter_(this, "an unknown error came out of the action");
+    }
+}
+
+}  // namespace zuk

@@ -1,0 +1,313 @@
+// The launcher window as a user meets it: built from the layout table, keys
+// and clicks reaching the core Form1, and what the client area shows.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "QtPrinting.h"
+#include "app/Form1.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/FakeProcessOps.h"
+#include "fakes/FakeShellOps.h"
+#include "platform/linux/qt/QtForm1Window.h"
+
+namespace zuk::test {
+namespace {
+
+class Form1WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.Attach(form);
+        window.SetErrorReporter([this](QWidget* parent, const std::string& what) {
+            reportParents.push_back(parent);
+            reports.push_back(what);
+        });
+        window.ShowAtStart();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+    QString FocusedName() const { return Focused() ? Focused()->objectName() : QStringLiteral("<none>"); }
+    QAbstractButton* Button(ControlId id) const { return qobject_cast<QAbstractButton*>(window.Control(id)); }
+
+    // Keys go in where the window system would put them, so that they reach
+    // the focused control and the shortcut machinery as a real key would.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.windowHandle(), key, modifiers);
+        QApplication::processEvents();
+    }
+
+    bool AllEnabled() const {
+        for (const auto& control : kControls)
+            if (!window.Control(control.id)->isEnabled()) return false;
+        return true;
+    }
+
+    CallLog log;
+    FakePlatform platform{log};
+    FakeShellOps shell{log};
+    FakeProcessOps processes{log};
+    Form1Window window;
+    Form1 form{window, platform, shell, processes};
+    std::vector<std::string> reports;
+    std::vector<QWidget*> reportParents;
+};
+
+struct Expected {
+    ControlId id;
+    const char* name;
+    const char* caption;           // UTF-8
+    int left, top, width, height;  // pixels
+};
+
+// The window as drawn on paper, in pixels at 96 dpi.
+const Expected kExpected[] = {
+    {ControlId::cmdreadme, "cmdreadme", "Readme", 80, 192, 201, 33},
+    {ControlId::cmdocodigo, "cmdocodigo", "Documenta\u00e7\u00e3o do C\u00f3digo", 80, 232, 201, 33},
+    {ControlId::cmdmonografia, "cmdmonografia", "Monografia", 80, 272, 201, 33},
+    {ControlId::cmdinstjava, "cmdinstjava", "Instala\u00e7\u00e3o da JVM", 80, 312, 201, 33},
+    {ControlId::cmdinsprolog, "cmdinsprolog", "Instala\u00e7\u00e3o do Prolog", 80, 352, 201, 33},
+    {ControlId::cmdmanualuser, "cmdmanualuser", "Manual do Usu\u00e1rio", 80, 392, 201, 33},
+    {ControlId::cmdsimvec, "cmdsimvec", "Descompactar Simulador", 80, 432, 201, 33},
+    {ControlId::Picture1, "Picture1", nullptr, -8, 0, 365, 484},
+};
+
+TEST_F(Form1WindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zukora"));
+    for (const Expected& e : kExpected) {
+        SCOPED_TRACE(e.name);
+        QWidget* control = window.Control(e.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->objectName(), QString::fromLatin1(e.name));
+        EXPECT_EQ(control->geometry(), QRect(e.left, e.top, e.width, e.height));
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_TRUE(control->isEnabled());
+        if (e.caption) {
+            ASSERT_NE(Button(e.id), nullptr);
+            EXPECT_EQ(Button(e.id)->text(), QString::fromUtf8(e.caption));
+            EXPECT_TRUE(Button(e.id)->shortcut().isEmpty());
+        } else {
+            EXPECT_EQ(Button(e.id), nullptr);
+        }
+    }
+}
+
+TEST_F(Form1WindowTest, WindowHasAFixedSizeNoMinMaxButtonsAnIconAndStartsCentred) {
+    EXPECT_EQ(window.size(), QSize(356, 482));
+    EXPECT_EQ(window.minimumSize(), QSize(356, 482));
+    EXPECT_EQ(window.maximumSize(), QSize(356, 482));
+
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::Window));
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(72, 72)));
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint offset = window.geometry().center() - screen.center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+
+    EXPECT_NE(window.WindowHandle(), 0u);
+    EXPECT_EQ(window.WindowHandle(), window.WindowHandle());
+}
+
+TEST_F(Form1WindowTest, TabWalksTheFocusOrderRoundAndShiftTabWalksItBack) {
+    ASSERT_EQ(FocusedName(), QStringLiteral("cmdreadme"));
+    const std::vector<QString> forward = {"cmdocodigo",    "cmdmonografia", "cmdinstjava", "cmdinsprolog",
+                                          "cmdmanualuser", "cmdsimvec",     "Picture1",    "cmdreadme"};
+    for (std::size_t i = 0; i < forward.size(); ++i) {
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(FocusedName(), forward[i]) << "after Tab " << i + 1;
+    }
+    const std::vector<QString> backward = {"Picture1",    "cmdsimvec",     "cmdmanualuser", "cmdinsprolog",
+                                           "cmdinstjava", "cmdmonografia", "cmdocodigo",    "cmdreadme"};
+    for (std::size_t i = 0; i < backward.size(); ++i) {
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(FocusedName(), backward[i]) << "after Shift+Tab " << i + 1;
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Form1WindowTest, TabPassesOverADisabledButton) {
+    window.SetButtonEnabled(ControlId::cmdocodigo, false);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(FocusedName(), QStringLiteral("cmdmonografia"));
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedName(), QStringLiteral("cmdreadme"));
+}
+
+// What each button starts with the fake's application folder C:\Medium.
+struct ClickCase {
+    ControlId id;
+    std::string commandLine;
+    int windowStyle;
+};
+
+const std::vector<ClickCase>& DocumentClicks() {
+    static const std::vector<ClickCase> cases = {
+        {ControlId::cmdreadme, R"(notepad.exe "C:\Medium\Readme.txt")", 1},
+        {ControlId::cmdocodigo, R"(\Internet Explorer\iexplore.exe "C:\Medium\Simulador\doc\index.html")", 3},
+        {ControlId::cmdmonografia, R"(C:\Medium\Utils\FoxitReader.exe "C:\Medium\Documentos\ZUK.pdf")", 3},
+        {ControlId::cmdinstjava, R"(C:\Medium\Utils\jre-6u3-windows-i586-p.exe)", 1},
+        {ControlId::cmdinsprolog, R"(C:\Medium\Utils\Prolog 5.6.57.exe)", 1},
+        {ControlId::cmdmanualuser,
+         "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\Manual do Usu\u00e1rio.pdf\"", 3},
+    };
+    return cases;
+}
+
+TEST_F(Form1WindowTest, EnterReturnAndSpaceClickTheFocusedButtonOnce) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        for (const ClickCase& c : DocumentClicks()) {
+            SCOPED_TRACE(std::string(LayoutOf(c.id).name) + " key " + std::to_string(key));
+            platform.launches.clear();
+            window.Control(c.id)->setFocus(Qt::TabFocusReason);
+            Press(key);
+            ASSERT_EQ(platform.launches.size(), 1u);
+            EXPECT_EQ(platform.launches[0], (Launch{c.commandLine, c.windowStyle}));
+            EXPECT_TRUE(AllEnabled());
+        }
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Form1WindowTest, EnterAtStartRunsTheReadmeAction) {
+    Press(Qt::Key_Return);
+    ASSERT_EQ(platform.launches.size(), 1u);
+    EXPECT_EQ(platform.launches[0].commandLine, DocumentClicks()[0].commandLine);
+}
+
+TEST_F(Form1WindowTest, UnpackButtonOpensTheFolderDialogOwnedByTheWindow) {
+    window.Control(ControlId::cmdsimvec)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Space);
+    ASSERT_EQ(shell.dialogs.size(), 1u);
+    EXPECT_EQ(shell.dialogs[0].hwndOwner, window.WindowHandle());
+    EXPECT_EQ(shell.dialogs[0].lpszTitle, "Please select a folder:");
+    EXPECT_TRUE(platform.launches.empty()) << "a cancelled dialog starts nothing";
+    EXPECT_TRUE(window.Control(ControlId::cmdsimvec)->isEnabled());
+}
+
+TEST_F(Form1WindowTest, MouseClicksReachTheButtonsButNotThePicture) {
+    for (const ClickCase& c : DocumentClicks()) {
+        platform.launches.clear();
+        QTest::mouseClick(window.Control(c.id), Qt::LeftButton);
+        ASSERT_EQ(platform.launches.size(), 1u) << LayoutOf(c.id).name;
+        EXPECT_EQ(platform.launches[0].commandLine, c.commandLine);
+    }
+    platform.launches.clear();
+    log.clear();
+    for (const QPoint at : {QPoint(20, 20), QPoint(300, 250), QPoint(180, 475), QPoint(40, 300)}) {
+        QWidget* hit = window.childAt(at);
+        EXPECT_EQ(hit, window.Control(ControlId::Picture1)) << at.x() << "," << at.y();
+        QTest::mouseClick(window.Control(ControlId::Picture1), Qt::LeftButton, {},
+                          window.Control(ControlId::Picture1)->mapFrom(&window, at));
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Form1WindowTest, KeysOnThePictureAndEscapeF1AltDoNothing) {
+    window.Control(ControlId::Picture1)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(FocusedName(), QStringLiteral("Picture1"));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_F1}) Press(key);
+    EXPECT_EQ(FocusedName(), QStringLiteral("Picture1"));
+
+    // No access keys: Alt with the first letter of any caption (or any other) presses nothing,
+    // wherever the focus is.
+    for (QWidget* focus : {window.Control(ControlId::Picture1), window.Control(ControlId::cmdreadme)}) {
+        focus->setFocus(Qt::TabFocusReason);
+        for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) Press(static_cast<Qt::Key>(key), Qt::AltModifier);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_F1);
+        Press(Qt::Key_Return, Qt::AltModifier);
+    }
+
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(AllEnabled());
+}
+
+TEST_F(Form1WindowTest, ADisabledButtonIgnoresMouseAndKeys) {
+    window.SetButtonEnabled(ControlId::cmdmonografia, false);
+    EXPECT_FALSE(window.Control(ControlId::cmdmonografia)->isEnabled());
+    QTest::mouseClick(window.Control(ControlId::cmdmonografia), Qt::LeftButton);
+    EXPECT_TRUE(platform.launches.empty());
+    window.SetButtonEnabled(ControlId::cmdmonografia, true);
+    QTest::mouseClick(window.Control(ControlId::cmdmonografia), Qt::LeftButton);
+    EXPECT_EQ(platform.launches.size(), 1u);
+}
+
+TEST_F(Form1WindowTest, ChildrenAreStackedWithThePictureAtTheBack) {
+    // Back to front, so the reverse of the front-to-back stacking order.
+    const std::vector<QString> backToFront = {"Picture1",      "cmdreadme",     "cmdocodigo", "cmdinsprolog",
+                                              "cmdmanualuser", "cmdmonografia", "cmdsimvec",  "cmdinstjava"};
+    std::vector<QString> children;
+    for (const QObject* child : window.children())
+        if (const auto* widget = qobject_cast<const QWidget*>(child); widget && !widget->isWindow())
+            children.push_back(widget->objectName());
+    EXPECT_EQ(children, backToFront);
+
+    for (const Expected& e : kExpected) {
+        if (e.id == ControlId::Picture1) continue;
+        const QRect r = window.Control(e.id)->geometry();
+        for (const QPoint p : {r.topLeft(), r.center(), r.bottomRight()})
+            EXPECT_EQ(window.childAt(p), window.Control(e.id)) << e.name;
+    }
+}
+
+TEST_F(Form1WindowTest, ClientAreaShowsTheBorderLineThenThePictureEverywhereOutsideTheButtons) {
+    const QImage picture(QStringLiteral(":/background.gif"));
+    ASSERT_EQ(picture.size(), QSize(363, 482));
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(356, 482));
+
+    const QRgb border = window.Control(ControlId::Picture1)->palette().color(QPalette::WindowText).rgb();
+    for (int x = 0; x < 356; ++x) ASSERT_EQ(shown.pixel(x, 0), border) << "border line at column " << x;
+
+    std::vector<QRect> buttons;
+    for (const Expected& e : kExpected)
+        if (e.id != ControlId::Picture1) buttons.push_back(window.Control(e.id)->geometry());
+    int compared = 0;
+    for (int y = 1; y < 482; ++y) {
+        for (int x = 0; x < 356; ++x) {
+            const QPoint at(x, y);
+            if (std::any_of(buttons.begin(), buttons.end(), [&](const QRect& r) { return r.contains(at); })) continue;
+            ASSERT_EQ(qRgb(qRed(shown.pixel(at)), qGreen(shown.pixel(at)), qBlue(shown.pixel(at))),
+                      qRgb(qRed(picture.pixel(x + 7, y - 1)), qGreen(picture.pixel(x + 7, y - 1)),
+                           qBlue(picture.pixel(x + 7, y - 1))))
+                << "client pixel " << x << "," << y;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 356 * 481 - 7 * 201 * 33);
+}
+
+TEST_F(Form1WindowTest, AnErrorOutOfAnActionIsReportedAndLeavesItsButtonDisabled) {
+    platform.failingProgramPrefix = R"(C:\Medium\Utils\jre)";
+    QTest::mouseClick(window.Control(ControlId::cmdinstjava), Qt::LeftButton);
+
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(R"(cannot start C:\Medium\Utils\jre-6u3-windows-i586-p.exe)"), std::string::npos)
+        << reports[0];
+    EXPECT_EQ(reportParents[0], &window);
+    for (const Expected& e : kExpected)
+        EXPECT_EQ(window.Control(e.id)->isEnabled(), e.id != ControlId::cmdinstjava) << e.name;
+}
+
+}  // namespace
+}  // namespace zuk::test

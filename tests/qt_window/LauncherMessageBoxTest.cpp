@@ -1,0 +1,163 @@
+// The message boxes the actions show, answered by key presses as a user would.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "QtPrinting.h"
+#include "platform/Platform.h"
+#include "platform/linux/qt/LinuxPlatform.h"
+#include "platform/linux/qt/MessageStyle.h"
+#include "platform/linux/qt/QtForm1Window.h"
+
+namespace zuk::test {
+namespace {
+
+using SB = QMessageBox::StandardButton;
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::vector<SB> buttons;
+    SB defaultButton = SB::NoButton;
+    QWidget* parent = nullptr;
+    bool stayedOpenAfterEscape = false;
+    bool stayedOpenAfterClose = false;
+    bool stuck = false;  // the key did not answer the box
+};
+
+// Shows a box through the platform while a timer plays the user: it records
+// what the box shows, presses Escape and tries to close it, and when the box
+// is still open after that, presses the given key.
+int ShowAndAnswer(Platform& platform, const std::string& text, int style, Qt::Key key, SeenBox& seen) {
+    QTimer driver;
+    driver.setInterval(10);
+    enum { Look, AfterEscape, AfterClose, Done } stage = Look;
+    int waited = 0;  // ticks since the key; a button's own animation takes some
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        switch (stage) {
+            case Look:
+                seen.title = box->windowTitle();
+                seen.text = box->text();
+                seen.icon = box->icon();
+                for (QAbstractButton* b : box->buttons()) seen.buttons.push_back(box->standardButton(b));
+                seen.defaultButton = box->standardButton(box->defaultButton());
+                seen.parent = box->parentWidget();
+                QTest::keyClick(box, Qt::Key_Escape);
+                stage = AfterEscape;
+                break;
+            case AfterEscape:
+                seen.stayedOpenAfterEscape = true;
+                box->close();
+                stage = AfterClose;
+                break;
+            case AfterClose:
+                seen.stayedOpenAfterClose = true;
+                QTest::keyClick(box, key);
+                stage = Done;
+                break;
+            case Done:
+                if (++waited < 100) break;
+                seen.stuck = true;
+                box->reject();
+                break;
+        }
+    });
+    driver.start();
+    return platform.ShowMessage(text, style);
+}
+
+struct BoxCase {
+    const char* what;
+    int style;
+    std::vector<SB> buttons;
+    SB defaultButton;
+    QMessageBox::Icon icon;
+    int escapeAnswer;  // 0: Escape and the close button do nothing
+    Qt::Key key;       // pressed when the box is still open
+    int keyAnswer;
+};
+
+// clang-format off
+const BoxCase kCases[] = {
+    {"yes/no question", kMbYesNo, {SB::Yes, SB::No}, SB::Yes, QMessageBox::NoIcon, 0, Qt::Key_Return, kIdYes},
+    {"yes/no answered No", kMbYesNo, {SB::Yes, SB::No}, SB::Yes, QMessageBox::NoIcon, 0, Qt::Key_N, kIdNo},
+    {"exclamation", kMbIconExclamation, {SB::Ok}, SB::Ok, QMessageBox::Warning, kIdOk, Qt::Key_Return, kIdOk},
+    {"ok/cancel question", 0x21, {SB::Ok, SB::Cancel}, SB::Ok, QMessageBox::Question, 2, Qt::Key_Return, kIdOk},
+    {"yes/no/cancel, second default", 0x103, {SB::Yes, SB::No, SB::Cancel}, SB::No, QMessageBox::NoIcon, 2,
+     Qt::Key_Return, kIdNo},
+    {"abort/retry/ignore, critical", 0x12, {SB::Abort, SB::Retry, SB::Ignore}, SB::Abort, QMessageBox::Critical, 0,
+     Qt::Key_Return, 3},
+    {"ok, information", 0x40, {SB::Ok}, SB::Ok, QMessageBox::Information, kIdOk, Qt::Key_Return, kIdOk},
+};
+// clang-format on
+
+class LauncherMessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    Form1Window window;
+    LinuxPlatform platform{&window};
+};
+
+TEST_F(LauncherMessageBoxTest, BoxShowsTheStyleAndAnswersLikeAWindowsBox) {
+    for (const BoxCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        SeenBox seen;
+        const int answer = ShowAndAnswer(platform, "Pergunta?", c.style, c.key, seen);
+
+        EXPECT_EQ(seen.title, QStringLiteral("Zukora"));
+        EXPECT_EQ(seen.parent, &window);
+        EXPECT_EQ(seen.icon, c.icon);
+        std::vector<SB> sortedSeen = seen.buttons, sortedWanted = c.buttons;
+        std::sort(sortedSeen.begin(), sortedSeen.end());
+        std::sort(sortedWanted.begin(), sortedWanted.end());
+        EXPECT_EQ(sortedSeen, sortedWanted);
+        EXPECT_EQ(seen.defaultButton, c.defaultButton);
+        if (c.escapeAnswer != 0) {
+            EXPECT_FALSE(seen.stayedOpenAfterEscape);
+            EXPECT_EQ(answer, c.escapeAnswer);
+        } else {
+            EXPECT_TRUE(seen.stayedOpenAfterEscape);
+            EXPECT_TRUE(seen.stayedOpenAfterClose);
+            EXPECT_FALSE(seen.stuck);
+            EXPECT_EQ(answer, c.keyAnswer);
+        }
+    }
+}
+
+TEST_F(LauncherMessageBoxTest, CrLfIsOneLineBreakAndAccentsAndMarkupShowAsWritten) {
+    SeenBox seen;
+    ShowAndAnswer(platform,
+                  "Ocorreu um erro devido \u00e0 erros de permiss\u00e3o.\r\nFavor <b>executar</b> o passo 3.",
+                  kMbIconExclamation, Qt::Key_Return, seen);
+    EXPECT_EQ(
+        seen.text,
+        QString::fromUtf8("Ocorreu um erro devido \u00e0 erros de permiss\u00e3o.\nFavor <b>executar</b> o passo 3."));
+}
+
+TEST(MessageStyleTest, ButtonSetsWindowsDoesNotDefineAreRefused) {
+    for (const int style : {6, 7, 0x0F, 0x3F}) EXPECT_THROW(DecodeMessageStyle(style), PlatformError) << style;
+    EXPECT_NO_THROW(DecodeMessageStyle(kMbYesNo | kMbIconExclamation));
+}
+
+TEST(MessageStyleTest, DefaultButtonBeyondTheSetFallsBackToTheFirst) {
+    EXPECT_EQ(DecodeMessageStyle(kMbYesNo | 0x200).defaultButton, SB::Yes);
+    EXPECT_EQ(DecodeMessageStyle(kMbYesNo | 0x100).defaultButton, SB::No);
+}
+
+}  // namespace
+}  // namespace zuk::test
