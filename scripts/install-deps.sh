@@ -9,7 +9,7 @@ run_packages=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
 )
 test_packages=(
-    libgtest-dev wine64 wine python3-pefile icoutils procps
+    libgtest-dev wine64 wine python3-pefile icoutils procps clang libclang-rt-14-dev
 )
 
 wanted=("${run_packages[@]}")

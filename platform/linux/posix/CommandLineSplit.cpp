@@ -23,9 +23,14 @@ std::size_t EndOfExeProgram(std::string_view line) {
     return std::string_view::npos;
 }
 
+// Windows reads a command line only up to its first NUL; a path or argument
+// cannot hold one, and exec would cut it there silently.
+std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
 }  // namespace
 
 SplitLine SplitCommandLine(std::string_view line) {
+    line = UpToNul(line);
     const auto start = line.find_first_not_of(kBlanks);
     if (start == std::string_view::npos) return {};
     line.remove_prefix(start);
@@ -46,6 +51,7 @@ SplitLine SplitCommandLine(std::string_view line) {
 }
 
 std::vector<std::string> SplitArguments(std::string_view text) {
+    text = UpToNul(text);
     std::vector<std::string> arguments;
     std::string current;
     bool started = false;  // an argument is open, even if it is still empty (as after "")
