@@ -1,0 +1,15 @@
+# Cross build for Windows with mingw-w64 (x86_64). The POSIX thread model is
+# used throughout; its threading runtime is linked statically like the rest.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(ZUK_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ZUK_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZUK_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${ZUK_MINGW_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${ZUK_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -1,0 +1,265 @@
+#include "platform/windows/Form1Window.h"
+
+#include <exception>
+#include <string>
+
+#include "app/Form1.h"
+#include "app/Form1Layout.h"
+#include "app/assets/ResourceIds.h"
+#include "platform/Platform.h"
+#include "platform/windows/BackgroundPicture.h"
+#include "platform/windows/KeyRouting.h"
+#include "platform/windows/PictureControl.h"
+#include "platform/windows/WideText.h"
+
+namespace zuk {
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"ZukoraForm1";
+
+// Fixed thin frame with the window menu and the close button only.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = 0;
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON;
+
+// Window menu entries that would resize the window; only Move and Close stay.
+constexpr UINT kSizingCommands[] = {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE};
+
+// Child window IDs: the control's place in the ControlId enumeration, offset
+// so that none is 0 or one of the dialog manager's IDOK/IDCANCEL.
+constexpr int kFirstControlId = 100;
+
+constexpr const char* kFailureReport = "O Setup encontrou um erro e ser\xC3\xA1 encerrado.\r\n\r\n";
+
+int IndexOf(ControlId id) { return static_cast<int>(id); }
+
+RECT PixelBounds(const ControlLayout& layout) {
+    const int left = TwipsToPixels(layout.left);
+    const int top = TwipsToPixels(layout.top);
+    return {left, top, left + TwipsToPixels(layout.width), top + TwipsToPixels(layout.height)};
+}
+
+bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+}  // namespace
+
+Form1Window::Form1Window(HINSTANCE module) : module_(module) {}
+
+Form1Window::~Form1Window() {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+}
+
+bool Form1Window::Create(Form1& form) {
+    form_ = &form;
+    // The window's icon at the sizes the system draws in the title bar and in
+    // the task switcher; both come from the one 72 x 72 image.
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Form1Window::WindowProc;
+    windowClass.hInstance = module_;
+    windowClass.hIcon =
+        static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(ZUK_ICON_GROUP), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(ZUK_ICON_GROUP), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassExW(&windowClass)) return false;
+    RegisterPictureClass(module_);
+
+    // Outer size from the client size; centred in the work area.
+    RECT frame = {0, 0, TwipsToPixels(kForm1.clientWidth), TwipsToPixels(kForm1.clientHeight)};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int x = work.left + (work.right - work.left - width) / 2;
+    const int y = work.top + (work.bottom - work.top - height) / 2;
+
+    const std::wstring caption = Utf8ToWide(kForm1.caption);
+    if (!CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, x, y, width, height, nullptr,
+                         nullptr, module_, this))
+        return false;
+
+    // Also on the window itself, where the title bar and the task switcher
+    // look first.
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
+
+    picture_ = LoadPictureResource(module_, ZUK_BACKGROUND_PICTURE);
+    CreateControls();
+    ApplyStackingOrder();
+    RemoveSizingCommands();
+
+    ShowWindow(window_, SW_SHOWNORMAL);
+    UpdateWindow(window_);
+    lastFocus_ = FocusOrder().front();
+    SetFocus(Control(*lastFocus_));
+    return true;
+}
+
+void Form1Window::CreateControls() {
+    // DEFAULT_GUI_FONT, the system's font for dialog controls, rather than the
+    // larger message font of newer systems: the 33-px buttons were laid out
+    // for it. A stock object needs no release.
+    const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+    for (ControlId id : kStackingOrder) {
+        const ControlLayout& layout = LayoutOf(id);
+        const RECT bounds = PixelBounds(layout);
+        const int childId = kFirstControlId + IndexOf(id);
+        HWND control = nullptr;
+        if (layout.kind == ControlKind::Picture) {
+            control = CreatePictureControl(module_, window_, childId, bounds, static_cast<HBITMAP>(picture_.get()));
+        } else {
+            const std::wstring text = Utf8ToWide(layout.caption);
+            control = CreateWindowExW(0, L"BUTTON", text.c_str(), kButtonStyle, bounds.left, bounds.top,
+                                      bounds.right - bounds.left, bounds.bottom - bounds.top, window_,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(childId)), module_, nullptr);
+        }
+        if (control) SendMessageW(control, WM_SETFONT, font, FALSE);
+        controls_[IndexOf(id)] = control;
+    }
+}
+
+void Form1Window::ApplyStackingOrder() {
+    // Front to back: each control goes right behind the one before it.
+    HWND above = HWND_TOP;
+    for (ControlId id : kStackingOrder) {
+        HWND control = Control(id);
+        SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = control;
+    }
+}
+
+void Form1Window::RemoveSizingCommands() {
+    HMENU menu = GetSystemMenu(window_, FALSE);
+    for (UINT command : kSizingCommands) DeleteMenu(menu, command, MF_BYCOMMAND);
+}
+
+HWND Form1Window::Control(ControlId id) const { return controls_[IndexOf(id)]; }
+
+std::optional<ControlId> Form1Window::ControlOf(HWND window) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (window && controls_[i] == window) return static_cast<ControlId>(i);
+    }
+    return std::nullopt;
+}
+
+bool Form1Window::PreTranslate(const MSG& message) {
+    if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+    switch (RouteKey(message, KeyHeld(VK_SHIFT), KeyHeld(VK_CONTROL))) {
+        case KeyCommand::Pass: return false;
+        case KeyCommand::FocusNext: MoveFocus(true); return true;
+        case KeyCommand::FocusPrevious: MoveFocus(false); return true;
+        case KeyCommand::ClickFocused: ClickFocusedButton(); return true;
+        case KeyCommand::Swallow: return true;
+    }
+    return false;
+}
+
+void Form1Window::MoveFocus(bool forward) {
+    const auto order = FocusOrder();
+    // With the focus on no control, Tab starts at the first, Shift+Tab at the last.
+    ControlId at = ControlOf(GetFocus()).value_or(forward ? order.back() : order.front());
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        at = NextInFocusOrder(at, forward);
+        HWND control = Control(at);
+        if (IsWindowEnabled(control) && IsWindowVisible(control)) {
+            SetFocus(control);
+            lastFocus_ = at;
+            return;
+        }
+    }
+}
+
+void Form1Window::ClickFocusedButton() {
+    const auto focused = ControlOf(GetFocus());
+    if (focused && LayoutOf(*focused).kind == ControlKind::PushButton) SendMessageW(Control(*focused), BM_CLICK, 0, 0);
+}
+
+void Form1Window::OnClick(HWND button) {
+    const auto clicked = ControlOf(button);
+    if (!clicked || failed_) return;
+    lastFocus_ = clicked;
+    try {
+        form_->Click(*clicked);
+    } catch (const std::exception& error) {
+        ReportFailure(error.what());
+    } catch (...) {
+        ReportFailure("");
+    }
+}
+
+void Form1Window::ReportFailure(const char* what) {
+    failed_ = true;
+    const std::wstring text = Utf8ToWide(std::string(kFailureReport) + what);
+    MessageBoxW(window_, text.c_str(), Utf8ToWide(kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
+    PostQuitMessage(1);
+}
+
+void Form1Window::SetButtonEnabled(ControlId button, bool enabled) {
+    HWND control = Control(button);
+    if (!control || !IsWindow(control)) {
+        throw PlatformError("N\xC3\xA3o foi poss\xC3\xADvel mudar o bot\xC3\xA3o " +
+                            std::string(LayoutOf(button).name) + ": " + SystemMessage(ERROR_INVALID_WINDOW_HANDLE));
+    }
+    if (!enabled && GetFocus() == control) lastFocus_ = button;
+    EnableWindow(control, enabled ? TRUE : FALSE);  // returns the previous state, not an error
+    // Disabling took the focus away from the button; give it back once the
+    // action is over, unless the user has gone elsewhere meanwhile.
+    if (enabled && lastFocus_ == button && GetActiveWindow() == window_) {
+        HWND focus = GetFocus();
+        if (!focus || focus == window_) SetFocus(control);
+    }
+}
+
+std::uint32_t Form1Window::WindowHandle() const {
+    // Window handles carry 32 significant bits on 64-bit Windows as well.
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window_));
+}
+
+LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Form1Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return self ? self->Handle(window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Form1Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) OnClick(reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (const auto focused = ControlOf(GetFocus())) lastFocus_ = focused;
+            }
+            break;
+        case WM_SETFOCUS:
+            // The window itself never keeps the focus: pass it to its control.
+            if (lastFocus_ && IsWindowEnabled(Control(*lastFocus_))) SetFocus(Control(*lastFocus_));
+            return 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_SIZE:
+                case SC_MAXIMIZE: return 0;
+            }
+            break;
+        case WM_HELP: return TRUE;  // no help file
+        case WM_DESTROY:
+            window_ = nullptr;
+            PostQuitMessage(failed_ ? 1 : 0);
+            return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace zuk

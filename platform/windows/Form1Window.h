@@ -1,0 +1,67 @@
+// Form1 on Win32: a fixed top-level window built from the layout table, with
+// seven push buttons over the picture control. It carries out the window
+// operations the core needs and hands every button Click to the core Form1.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/WindowOps.h"
+#include "platform/windows/WinHandles.h"
+
+namespace zuk {
+
+class Form1;
+
+class Form1Window : public WindowOps {
+public:
+    explicit Form1Window(HINSTANCE module);
+    Form1Window(const Form1Window&) = delete;
+    Form1Window& operator=(const Form1Window&) = delete;
+    ~Form1Window() override;
+
+    // Creates the window and its controls, centred in the work area, shows it
+    // and puts the focus on the first control of the tab order. Clicks go to
+    // `form` from then on. False when the window could not be created.
+    bool Create(Form1& form);
+
+    HWND handle() const { return window_; }
+
+    // Keys that the window handles before the controls; true when the
+    // message has been dealt with and must not be dispatched.
+    bool PreTranslate(const MSG& message);
+
+    // True once an error out of an action has been reported.
+    bool failed() const { return failed_; }
+
+    void SetButtonEnabled(ControlId button, bool enabled) override;
+    std::uint32_t WindowHandle() const override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    void CreateControls();
+    void ApplyStackingOrder();
+    void RemoveSizingCommands();
+    HWND Control(ControlId id) const;
+    std::optional<ControlId> ControlOf(HWND window) const;
+    void MoveFocus(bool forward);
+    void ClickFocusedButton();
+    void OnClick(HWND button);
+    void ReportFailure(const char* what);
+
+    HINSTANCE module_;
+    HWND window_ = nullptr;
+    Form1* form_ = nullptr;
+    GdiObject picture_;
+    std::array<HWND, 8> controls_{};
+    // Where the focus goes back to when the window is activated again.
+    std::optional<ControlId> lastFocus_;
+    bool failed_ = false;
+};
+
+}  // namespace zuk

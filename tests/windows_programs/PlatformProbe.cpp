@@ -1,0 +1,47 @@
+// Test helper: runs one operation of the Windows platform interface, the
+// launcher's own code, and prints its result as one UTF-8 line:
+//   PlatformProbe folder                  the application folder
+//   PlatformProbe exists PATH             1 or 0
+//   PlatformProbe env NAME                [value]
+//   PlatformProbe launch STYLE LINE       the process ID
+// A PlatformError prints "error: " and its text, with exit code 1.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/windows/WideText.h"
+#include "platform/windows/WinPlatform.h"
+
+namespace {
+
+void Print(const std::string& text) {
+    const std::string line = text + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    const std::wstring command = argv[1];
+    const std::string first = argc > 2 ? zuk::WideToUtf8(argv[2]) : std::string();
+    zuk::WinPlatform platform;
+    try {
+        if (command == L"folder") {
+            Print(platform.ApplicationFolder());
+        } else if (command == L"exists" && argc == 3) {
+            Print(platform.FileExists(first) ? "1" : "0");
+        } else if (command == L"env" && argc == 3) {
+            Print('[' + platform.GetEnvironmentValue(first) + ']');
+        } else if (command == L"launch" && argc == 4) {
+            Print(std::to_string(platform.LaunchProgram(zuk::WideToUtf8(argv[3]), std::stoi(first))));
+        } else {
+            return 2;
+        }
+    } catch (const zuk::PlatformError& error) {
+        Print(std::string("error: ") + error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""Reads the resources and the import table back from built Setup.exe files.
+
+usage: check_resources.py ICON.ico PICTURE.gif MACHINE=SETUP.exe...
+MACHINE is i386 or amd64. Needs Debian's python3-pefile; runs without Wine.
+"""
+
+import struct
+import sys
+import unittest
+
+import pefile
+
+MACHINES = {"i386": 0x14C, "amd64": 0x8664}
+RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION = 3, 10, 14, 16
+LANG_NEUTRAL, LANG_EN_US = 0x0000, 0x0409
+ICON_IMAGE_ID, ICON_GROUP_ID, PICTURE_ID, VERSION_ID = 30001, 1, 101, 1
+GUI_SUBSYSTEM = 2
+
+# Windows' own DLLs; the C++ runtime and the thread library are linked in.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
+               "comctl32.dll", "comdlg32.dll", "advapi32.dll", "msvcrt.dll", "shlwapi.dll"}
+
+VERSION_STRINGS = [
+    ("ProductName", "Zukora"),
+    ("FileVersion", "1.00"),
+    ("ProductVersion", "1.00"),
+    ("InternalName", "Setup"),
+    ("OriginalFilename", "Setup.exe"),
+]
+
+ICO_ENTRY = struct.Struct("<BBBBHHII")
+GROUP_HEADER = struct.Struct("<HHH")
+GROUP_ENTRY = struct.Struct("<BBBBHHIH")
+BITMAP_HEADER = struct.Struct("<IiiHHIIiiII")
+
+
+def ico_image(path):
+    data = open(path, "rb").read()
+    _, _, _, _, _, _, size, offset = ICO_ENTRY.unpack_from(data, 6)
+    return data[offset:offset + size]
+
+
+class SetupResources(unittest.TestCase):
+    icon = picture = None
+    executables = []
+
+    def resources(self, pe):
+        """{(type, id): [(language, bytes)]}"""
+        found = {}
+        for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+            for name in kind.directory.entries:
+                for language in name.directory.entries:
+                    entry = language.data.struct
+                    found.setdefault((kind.id, name.id), []).append(
+                        (language.id, pe.get_data(entry.OffsetToData, entry.Size)))
+        return found
+
+    def loaded(self):
+        return [(machine, path, pefile.PE(path)) for machine, path in self.executables]
+
+    def test_program_kind_and_imports(self):
+        for machine, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                self.assertEqual(pe.FILE_HEADER.Machine, MACHINES[machine])
+                self.assertEqual(pe.OPTIONAL_HEADER.Subsystem, GUI_SUBSYSTEM)
+                imported = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
+                self.assertLessEqual(imported, SYSTEM_DLLS, f"not a system DLL: {imported - SYSTEM_DLLS}")
+
+    def test_resource_set(self):
+        for _, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                self.assertEqual(sorted(self.resources(pe)),
+                                 [(RT_ICON, ICON_IMAGE_ID), (RT_RCDATA, PICTURE_ID), (RT_GROUP_ICON, ICON_GROUP_ID),
+                                  (RT_VERSION, VERSION_ID)])
+
+    def test_icon(self):
+        for _, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                found = self.resources(pe)
+                [(group_language, group)] = found[(RT_GROUP_ICON, ICON_GROUP_ID)]
+                [(image_language, image)] = found[(RT_ICON, ICON_IMAGE_ID)]
+                self.assertEqual((group_language, image_language), (LANG_NEUTRAL, LANG_NEUTRAL))
+
+                self.assertEqual(len(group), GROUP_HEADER.size + GROUP_ENTRY.size)
+                self.assertEqual(GROUP_HEADER.unpack_from(group, 0), (0, 1, 1))
+                self.assertEqual(GROUP_ENTRY.unpack_from(group, GROUP_HEADER.size),
+                                 (72, 72, 0, 0, 1, 24, len(image), ICON_IMAGE_ID))
+
+                header = BITMAP_HEADER.unpack_from(image, 0)
+                self.assertEqual(header[:5], (40, 72, 144, 1, 24), "size, width, height with mask, planes, bits")
+                self.assertEqual(image, self.icon, "the image of Setup.ico, byte for byte")
+
+    def test_background_picture(self):
+        for _, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                [(language, data)] = self.resources(pe)[(RT_RCDATA, PICTURE_ID)]
+                self.assertEqual(data, self.picture)
+
+    def test_version_information(self):
+        for _, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                [(language, _)] = self.resources(pe)[(RT_VERSION, VERSION_ID)]
+                self.assertEqual(language, LANG_EN_US)
+
+                fixed = pe.VS_FIXEDFILEINFO[0]
+                self.assertEqual(
+                    (fixed.FileVersionMS, fixed.FileVersionLS, fixed.ProductVersionMS, fixed.ProductVersionLS,
+                     fixed.FileFlagsMask, fixed.FileFlags, fixed.FileOS, fixed.FileType, fixed.FileSubtype,
+                     fixed.FileDateMS, fixed.FileDateLS),
+                    (0x00010000, 0, 0x00010000, 0, 0, 0, 4, 1, 0, 0, 0))
+
+                blocks = {}
+                for file_info in pe.FileInfo:
+                    for block in file_info:
+                        blocks[block.Key.decode()] = block
+                self.assertEqual(sorted(blocks), ["StringFileInfo", "VarFileInfo"])
+
+                tables = blocks["StringFileInfo"].StringTable
+                self.assertEqual([table.LangID.decode() for table in tables], ["040904B0"])
+                strings = [(key.decode(), value.decode()) for key, value in tables[0].entries.items()]
+                self.assertEqual(strings, VERSION_STRINGS)
+
+                variables = [var.entry for var in blocks["VarFileInfo"].Var]
+                self.assertEqual(variables, [{b"Translation": "0x0409 0x04b0"}])
+
+
+def main():
+    if len(sys.argv) < 4:
+        sys.exit(__doc__.strip().splitlines()[2])
+    SetupResources.icon = ico_image(sys.argv[1])
+    SetupResources.picture = open(sys.argv[2], "rb").read()
+    SetupResources.executables = [tuple(arg.split("=", 1)) for arg in sys.argv[3:]]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,282 @@
+"""Runs the Windows build of Setup under Wine on a virtual X display.
+
+A test gets a WineRun: its own Xvfb display, the shared Wine prefix of
+this test run (made once with wineboot), a test medium laid out as the
+launcher expects it with the recorder standing in for every program, and
+helpers to start Setup, read its windows through the probe, click, type and
+take screenshots.
+
+Environment: ZUK_WIN64_DIR (the x86_64 build: Setup.exe, ZukRecorder.exe,
+ZukWindowProbe.exe), ZUK_WINE_WORK (a folder for prefix and media).
+"""
+
+import contextlib
+import fcntl
+import json
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import time
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
+CAPTION = "Zukora"
+MEDIUM_NAME = "Mídia de teste"
+PROGRAM_FILES = "C:\\Program Files"
+
+WIN64_DIR = pathlib.Path(os.environ["ZUK_WIN64_DIR"])
+WORK = pathlib.Path(os.environ["ZUK_WINE_WORK"])
+PREFIX = WORK / "prefix"
+
+# Programs of the medium, relative to its folder; every one is a recorder.
+MEDIUM_PROGRAMS = [
+    "notepad.exe",
+    "Utils/FoxitReader.exe",
+    "Utils/jre-6u3-windows-i586-p.exe",
+    "Utils/Prolog 5.6.57.exe",
+]
+MEDIUM_DOCUMENTS = [
+    "Readme.txt",
+    "Simulador/doc/index.html",
+    "Documentos/ZUK.pdf",
+    "Documentos/Manual do Usuário.pdf",
+]
+# Files that Windows' own guessing at the blanks of an unquoted program path
+# would start instead of the one the command line spells.
+DECOYS = ["Utils/Prolog.exe"]
+
+
+def windows_path(path):
+    """The path under which a Wine program sees a Linux file (drive Z:)."""
+    return "Z:" + str(pathlib.Path(path).resolve()).replace("/", "\\")
+
+
+def wait_until(condition, timeout, what, interval=0.2):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout}s waiting for {what}")
+        time.sleep(interval)
+
+
+class Record:
+    """One start of the recorder: which copy ran, its show state, its command line."""
+
+    def __init__(self, line):
+        fields = {}
+        head, _, command = line.partition("\tcmd=")
+        for field in head.split("\t"):
+            key, _, value = field.partition("=")
+            fields[key] = value
+        self.exe = fields["exe"]
+        self.show = int(fields["show"])
+        self.use_show = fields["useshow"] == "1"
+        self.command = command
+
+    def __repr__(self):
+        return f"Record(exe={self.exe!r}, show={self.show}, use_show={self.use_show}, command={self.command!r})"
+
+
+class WineRun:
+    def __init__(self, name, missing=()):
+        self.work = WORK / name
+        self.missing = set(missing)
+        self.medium = self.work / MEDIUM_NAME
+        self.log = self.work / "record.log"
+        self.setup = None
+        self.main_hwnd = None
+        self._xvfb = None
+
+    # --- lifetime -------------------------------------------------------
+
+    def __enter__(self):
+        if self.work.exists():
+            shutil.rmtree(self.work)
+        self.work.mkdir(parents=True)
+        self._start_display()
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": self.display,
+            "WINELOADER": WINE,
+            "WINEPREFIX": str(PREFIX),
+            "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            "HOME": str(WORK / "home"),
+            "LANG": "C.UTF-8",
+            "ZUK_RECORD_LOG": windows_path(self.log),
+        })
+        (WORK / "home").mkdir(exist_ok=True)
+        self._prepare_prefix()
+        self._lay_out_medium()
+        # Brings up the Wine server and its desktop first: two programs that
+        # start them at the same moment can hang each other.
+        self.windows()
+        return self
+
+    def __exit__(self, *exc):
+        if self.setup and self.setup.poll() is None:
+            self.setup.kill()
+            self.setup.wait()
+        subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            subprocess.run([WINESERVER, "-w"], env=self.env, timeout=30)
+        self._xvfb.terminate()
+        self._xvfb.wait()
+        return False
+
+    def _start_display(self):
+        read, write = os.pipe()
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def _prepare_prefix(self):
+        with open(WORK / "prefix.lock", "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            ready = PREFIX / ".zuk-ready"
+            if not ready.exists():
+                shutil.rmtree(PREFIX, ignore_errors=True)
+                subprocess.run([WINE, "wineboot", "-i"], env=self.env, check=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+                subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120)
+                ready.touch()
+        # The web browser the launcher finds through "ProgramFiles", and a
+        # decoy where guessing at the blank of "Program Files" would look.
+        drive_c = PREFIX / "drive_c"
+        recorder = WIN64_DIR / "ZukRecorder.exe"
+        shutil.copyfile(recorder, drive_c / "Program Files" / "Internet Explorer" / "iexplore.exe")
+        shutil.copyfile(recorder, drive_c / "Program.exe")
+
+    def _lay_out_medium(self):
+        self.medium.mkdir()
+        shutil.copyfile(WIN64_DIR / "Setup.exe", self.medium / "Setup.exe")
+        for name in MEDIUM_PROGRAMS + DECOYS:
+            if name not in self.missing:
+                self._place(name, (WIN64_DIR / "ZukRecorder.exe").read_bytes())
+        for name in MEDIUM_DOCUMENTS:
+            if name not in self.missing:
+                self._place(name, f"{name}\n".encode())
+        # Guessing at the blank in the medium's own name would start this.
+        shutil.copyfile(WIN64_DIR / "ZukRecorder.exe", self.work / "Mídia.exe")
+
+    def _place(self, name, content):
+        path = self.medium / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(content)
+
+    # --- the launcher ---------------------------------------------------
+
+    @property
+    def app_folder(self):
+        return windows_path(self.medium)
+
+    def start_setup(self):
+        """Starts Setup.exe from the medium (current folder elsewhere) and waits for its window."""
+        self.setup = subprocess.Popen([WINE, str(self.medium / "Setup.exe")], cwd=self.work, env=self.env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Looked for on the X side first: a probe that runs while Setup is
+        # still starting up can hang in Wine.
+        wait_until(self.x_window_ids, 60, "the Zukora X window")
+        time.sleep(0.5)
+        window = wait_until(self._main_window_if_shown, 30, "the Zukora window")
+        self.main_hwnd = window["hwnd"]
+        return window
+
+    def _main_window_if_shown(self):
+        for window in self.windows():
+            if window["children"] and window["visible"]:
+                return window
+        return None
+
+    def wait_for_exit(self, timeout=30):
+        return self.setup.wait(timeout=timeout)
+
+    # --- looking and acting -------------------------------------------------
+
+    def probe(self, *args):
+        out = subprocess.run([WINE, str(WIN64_DIR / "ZukWindowProbe.exe"), *args], env=self.env,
+                             capture_output=True, timeout=60, check=True)
+        return out.stdout.decode("utf-8")
+
+    def windows(self):
+        """Every top-level window captioned Zukora, as the probe describes it."""
+        return json.loads(self.probe("list", CAPTION))["windows"]
+
+    def work_area(self):
+        return json.loads(self.probe("list", CAPTION))["workArea"]
+
+    def main_window(self):
+        """Form1 as it is now."""
+        for window in self.windows():
+            if window["hwnd"] == self.main_hwnd:
+                return window
+        raise AssertionError("the Zukora window is not there")
+
+    def other_windows(self):
+        """Windows captioned Zukora besides Form1: the launcher's message boxes."""
+        return [window for window in self.windows() if window["hwnd"] != self.main_hwnd]
+
+    def send(self, message, wparam=0, lparam=0):
+        return int(self.probe("send", CAPTION, str(message), str(wparam), str(lparam)))
+
+    def x_window_ids(self):
+        out = subprocess.run(["xdotool", "search", "--name", f"^{CAPTION}$"], env=self.env,
+                             capture_output=True, text=True)
+        return out.stdout.split()
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=30)
+
+    def click_control(self, window, control):
+        """A real mouse click at the centre of a child window."""
+        left, top, right, bottom = control["rect"]
+        x = window["origin"][0] + (left + right) // 2
+        y = window["origin"][1] + (top + bottom) // 2
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+        self.xdotool("click", "1")
+
+    def click_at(self, window, x, y):
+        self.xdotool("mousemove", "--sync", str(window["origin"][0] + x), str(window["origin"][1] + y))
+        self.xdotool("click", "1")
+
+    def key(self, *names):
+        for name in names:
+            self.xdotool("key", "--delay", "50", name)
+            time.sleep(0.15)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=True, timeout=60)
+
+    # --- what the recorder saw ------------------------------------------
+
+    def records(self):
+        if not self.log.exists():
+            return []
+        return [Record(line) for line in self.log.read_text(encoding="utf-8").splitlines()]
+
+    def wait_for_records(self, count, timeout=30):
+        return wait_until(lambda: len(self.records()) >= count and self.records(), timeout,
+                          f"{count} recorded start(s)")
+
+
+def control_by_text(window, text):
+    for child in window["children"]:
+        if child["text"] == text:
+            return child
+    raise AssertionError(f"no control {text!r} in {[c['text'] for c in window['children']]}")
+
+
+def settle(seconds=1.0):
+    """Time for a started program to write its record, when none is expected."""
+    time.sleep(seconds)
