@@ -48,6 +48,10 @@ for prog in "FoxitReader" "jre-6u3-windows-i586-p" "Prolog 5.6.57" "unzip"; do
     check "program Utils/$prog is an executable script" runnable_script "$medium/Utils/$prog"
 done
 check "Setup is executable" test -f "$medium/Setup" -a -x "$medium/Setup"
+# With the Windows build at hand, autorun.inf's Setup.exe stands beside Setup.
+if [ "${ZUK_EXPECT_SETUP_EXE:-0}" = 1 ]; then
+    check "Setup.exe is a Windows executable" starts_with "$medium/Setup.exe" "MZ"
+fi
 
 for pdf in "ZUK.pdf" "Manual do Usuário.pdf"; do
     check "Documentos/$pdf starts with %PDF-" starts_with "$medium/Documentos/$pdf" "%PDF-"
