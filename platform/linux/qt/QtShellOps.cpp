@@ -73,6 +73,9 @@ public:
         // Qt's own dialog, not the desktop's: it behaves the same everywhere
         // and can be embedded here.
         files = new CheckedFileDialog(this);
+        // A dialog stays a window of its own even with a parent; embedded,
+        // it has to be told to be a plain child widget.
+        files->setWindowFlags(Qt::Widget);
         files->setOption(QFileDialog::DontUseNativeDialog);
         files->setFileMode(QFileDialog::Directory);
         files->setOption(QFileDialog::ShowDirsOnly);

@@ -1,0 +1,340 @@
+#!/usr/bin/python3
+"""Runs the launcher's benchmark and prints its table.
+
+Everything runs on an Xvfb server of its own, so that every paint, click and
+window goes through a real X server as on a desktop. zukbench takes the
+samples; this script prepares the media, runs the measurements side by side,
+and turns the samples into medians, ratios and the verdict on each target.
+
+Usage: bench.py --linux BUILD --win32 BUILD --tools BUILD --out FOLDER
+"""
+
+import argparse
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+import zipfile
+
+import pefile
+
+SCREEN = "1024x768x24"
+
+# Samples per measurement; enough for steady medians, few enough to keep the
+# whole run to a few minutes.
+PAINT_STARTS = 20
+PAINT_SETTLE_MS = 300
+CLICK_BLOCKS, CLICKS_PER_BLOCK = 5, 10
+UNPACK_ROUNDS = 15
+BIG_UNPACK_ROUNDS = 5
+BIG_ARCHIVE_FILES, BIG_ARCHIVE_FILE_BYTES = 20, 1 << 20
+
+HARNESS_TIMEOUT_S = 600
+
+CLICKED_BUTTON = "cmdinstjava"
+RECORDED_PROGRAM = "Utils/jre-6u3-windows-i586-p"
+
+# DLLs that come with Windows itself: anything else would have to travel
+# with Setup.exe.
+WINDOWS_DLLS = {
+    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll",
+    "ntdll.dll", "ole32.dll", "oleaut32.dll", "rpcrt4.dll", "shell32.dll", "shlwapi.dll", "user32.dll",
+    "uxtheme.dll", "version.dll", "winmm.dll", "ws2_32.dll",
+}
+
+# Ratio targets: the launcher against its reference.
+TARGETS = {
+    "paint": 1.10,
+    "memory": 1.10,
+    "unpack": 1.05,
+}
+CLICK_TARGET_MS = 5.0
+
+
+class BenchError(Exception):
+    pass
+
+
+def free_display():
+    for n in range(400, 600):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            yield n
+
+
+class XServer:
+    """An Xvfb of our own; another program may race us for a number, so the next one is tried."""
+
+    def __enter__(self):
+        for n in free_display():
+            self.display = f":{n}"
+            self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and self.process.poll() is None:
+                if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                    return self
+                time.sleep(0.05)
+            self.stop()
+        raise BenchError("Xvfb did not start on any free display")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def __exit__(self, *_):
+        self.stop()
+
+
+class Harness:
+    def __init__(self, tools, work, display):
+        self.program = os.path.join(tools, "zukbench")
+        self.errors = os.path.join(work, "programs.err")
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        self.env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
+        # The folder dialog keeps its history in the configuration folder:
+        # one of our own spares the user's.
+        config = os.path.join(work, "config")
+        os.makedirs(config, exist_ok=True)
+        self.env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config)
+
+    def run(self, *args):
+        """The samples printed by one zukbench run, by name."""
+        # zukbench keeps its own time limits; this one only guards against a hang.
+        try:
+            done = subprocess.run([self.program, *args], env=self.env, capture_output=True, text=True,
+                                  timeout=HARNESS_TIMEOUT_S)
+        except subprocess.TimeoutExpired:
+            raise BenchError(f"zukbench {args[0]} did not end within {HARNESS_TIMEOUT_S} s") from None
+        if done.returncode != 0:
+            raise BenchError(f"{done.stderr.strip()}\n(programs' own messages: {self.errors})")
+        samples = {}
+        for line in done.stdout.splitlines():
+            name, value = line.split()
+            samples.setdefault(name, []).append(int(value))
+        return samples
+
+
+def merge(into, samples):
+    for name, values in samples.items():
+        into.setdefault(name, []).extend(values)
+    return into
+
+
+# --- media ---------------------------------------------------------------
+
+def bench_medium(demo, recorder, folder):
+    """The demo medium with the JVM installer replaced by the recorder."""
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(demo, folder, symlinks=True)
+    shutil.copy2(recorder, os.path.join(folder, RECORDED_PROGRAM))
+    return folder
+
+
+def big_medium(medium, folder):
+    """A copy whose archive holds the simulator and some megabytes that do not compress."""
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(medium, folder, symlinks=True)
+    archive = os.path.join(folder, "Simulador", "bin", "ZUK.zip")
+    with zipfile.ZipFile(os.path.join(medium, "Simulador", "bin", "ZUK.zip")) as original:
+        members = [(info, original.read(info)) for info in original.infolist()]
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as bigger:
+        for info, data in members:
+            bigger.writestr(info, data)
+        for i in range(BIG_ARCHIVE_FILES):
+            bigger.writestr(f"data/block{i:02}.bin", os.urandom(BIG_ARCHIVE_FILE_BYTES))
+    return folder
+
+
+# --- measurements ----------------------------------------------------------
+# Each gives its rows of the table.
+
+def measure_paint(harness, setup, floor):
+    """Starts both programs in turns, the first of each pair alternating."""
+    mine, bare = {}, {}
+    for program in (setup, floor):  # fills the caches; not counted
+        harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, program)
+    for i in range(PAINT_STARTS):
+        pair = [(setup, mine), (floor, bare)]
+        for program, samples in pair if i % 2 == 0 else reversed(pair):
+            merge(samples, harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, program))
+    return [
+        ratio_row("Start to first paint", mine["first_paint_ns"], bare["first_paint_ns"], "bare Qt window",
+                  ms, "ms", TARGETS["paint"]),
+        ratio_row("Peak memory (max RSS), ended after first paint", mine["peak_rss_kb"], bare["peak_rss_kb"],
+                  "bare Qt window", lambda kb: kb / 1024, "MiB", TARGETS["memory"]),
+    ]
+
+
+def measure_clicks(harness, medium, floor, recorder, stamp):
+    """Blocks of clicks on Setup and on the floor in turns."""
+    mine, bare = {}, {}
+    for _ in range(CLICK_BLOCKS):
+        common = [CLICKED_BUTTON, stamp, str(CLICKS_PER_BLOCK), harness.errors]
+        merge(mine, harness.run("click", *common, os.path.join(medium, "Setup")))
+        merge(bare, harness.run("click", *common, floor, recorder))
+    mine, bare = mine["click_to_start_ns"], bare["click_to_start_ns"]
+    median_ms = ms(statistics.median(mine))
+    return [["Click to program start", str(len(mine)), spread(mine, ms, "ms", 2),
+             f"{spread(bare, ms, 'ms', 2)} bare Qt button + posix_spawn",
+             f"{statistics.median(mine) / statistics.median(bare):.2f}", f"< {CLICK_TARGET_MS:.0f} ms",
+             verdict(median_ms < CLICK_TARGET_MS)]]
+
+
+def measure_unpack(harness, medium, chosen, rounds, archive_name):
+    os.makedirs(chosen, exist_ok=True)
+    samples = harness.run("unpack", os.path.join(medium, "Setup"), chosen, os.path.join(medium, "Utils", "unzip"),
+                          os.path.join(medium, "Simulador", "bin", "ZUK.zip"), str(rounds), harness.errors)
+    return [ratio_row(f"Unpacking to the question, {archive_name}", samples["unpack_setup_ns"],
+                      samples["unpack_alone_ns"], "unzip alone", ms, "ms", TARGETS["unpack"])]
+
+
+def measure_windows_program(exe):
+    pe = pefile.PE(exe, fast_load=True)
+    pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"],
+                                           pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT"]])
+    machine = pefile.MACHINE_TYPE.get(pe.FILE_HEADER.Machine, hex(pe.FILE_HEADER.Machine))
+    machine = machine.removeprefix("IMAGE_FILE_MACHINE_").lower()
+    entries = getattr(pe, "DIRECTORY_ENTRY_IMPORT", []) + getattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT", [])
+    dlls = sorted({entry.dll.decode().lower() for entry in entries})
+    foreign = [dll for dll in dlls if dll not in WINDOWS_DLLS]
+    size = os.path.getsize(exe)
+    return [
+        [f"Setup.exe ({machine}) file size", "1", f"{size / 1024:.0f} KiB ({size} bytes)", "–", "–", "–", "–"],
+        ["Setup.exe imported DLLs", "1", ", ".join(dlls), "–", "–", "only Windows' own",
+         verdict(not foreign) + (f" (not Windows': {', '.join(foreign)})" if foreign else "")],
+    ]
+
+
+# --- report --------------------------------------------------------------
+
+def machine():
+    cpu = "unknown"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    try:
+        with open("/etc/debian_version") as f:
+            debian = f.read().strip()
+    except OSError:
+        debian = "none"
+    qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libqt6widgets6"],
+                        capture_output=True, text=True).stdout or "unknown"
+    return [
+        f"CPU: {cpu}, {os.cpu_count()} cores",
+        f"Kernel: Linux {platform.release()}; Debian {debian}; Qt {qt}",
+        f"Display: Xvfb {SCREEN}, no window manager; load average {os.getloadavg()[0]:.2f} at the start",
+    ]
+
+
+def ms(ns):
+    return ns / 1e6
+
+
+def spread(values, scale, unit, digits=1):
+    """Median, then the middle half of the samples, for a table cell."""
+    q1, median, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return f"{scale(median):.{digits}f} {unit} ({scale(q1):.{digits}f}–{scale(q3):.{digits}f})"
+
+
+def verdict(ok):
+    return "met" if ok else "**not met**"
+
+
+def ratio_row(what, mine, reference, reference_name, scale, unit, target):
+    ratio = statistics.median(mine) / statistics.median(reference)
+    return [what, str(len(mine)), spread(mine, scale, unit), f"{spread(reference, scale, unit)} {reference_name}",
+            f"{ratio:.2f}", f"≤ {target:.2f} ×", verdict(ratio <= target)]
+
+
+def table(rows):
+    header = ["Measure", "Runs", "Setup: median (middle half)", "Reference: median (middle half)", "Ratio",
+              "Target", "Verdict"]
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(row) + " |" for row in rows]
+    return lines
+
+
+NOTES = [
+    "Medians over the runs, the middle half of the samples in brackets; times from CLOCK_MONOTONIC.",
+    "Start to first paint: from starting the process to the X server drawing its first pixels into the window "
+    "(DAMAGE). Peak memory: the program's max RSS, ended {settle} ms after that paint. Setup and the bare window "
+    "start in turns.",
+    "Click to program start: from the synthetic click (XTEST) leaving to the started program's first "
+    "instruction (a static recorder in place of the JVM installer).",
+    "Unpacking: from Enter in the folder dialog to the question box being shown, against the medium's unzip "
+    "run directly with the same arguments, in turns with it.",
+]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for name in ("linux", "win32", "tools", "out"):
+        parser.add_argument(f"--{name}", required=True)
+    args = parser.parse_args()
+
+    work = os.path.join(args.out, "work")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    recorder = os.path.join(args.tools, "recorder")
+    floor = os.path.join(args.tools, "floor")
+    medium = bench_medium(os.path.join(args.linux, "medium"), recorder, os.path.join(work, "medium"))
+    big = big_medium(medium, os.path.join(work, "medium-big"))
+    chosen = os.path.join(work, "chosen")
+    about = machine()
+
+    def archive_name(folder, label):
+        size = os.path.getsize(os.path.join(folder, "Simulador", "bin", "ZUK.zip"))
+        return f"{label} ({size / 1024:.0f} KiB)" if size < (1 << 20) else f"{label} ({size / (1 << 20):.0f} MiB)"
+
+    rows, failed = [], []
+
+    def attempt(what, measure, *measure_args):
+        print(f"  {what} ...", file=sys.stderr, flush=True)
+        try:
+            rows.extend(measure(*measure_args))
+        except (BenchError, OSError, pefile.PEFormatError) as error:
+            failed.append(what)
+            rows.append([what, "0", f"could not be measured: {str(error).splitlines()[0]}", "–", "–", "–",
+                         "**failed**"])
+            print(f"bench: {what}: {error}", file=sys.stderr)
+
+    print("Benchmarking on Xvfb; this takes a minute or two.", file=sys.stderr)
+    with XServer() as x:
+        harness = Harness(args.tools, work, x.display)
+        attempt("Start to first paint and peak memory", measure_paint, harness, os.path.join(medium, "Setup"), floor)
+        attempt("Click to program start", measure_clicks, harness, medium, floor, recorder, os.path.join(work, "stamp"))
+        attempt("Unpacking, demo archive", measure_unpack, harness, medium, chosen, UNPACK_ROUNDS,
+                archive_name(medium, "demo archive"))
+        attempt("Unpacking, big archive", measure_unpack, harness, big, chosen, BIG_UNPACK_ROUNDS,
+                archive_name(big, "bigger archive"))
+    attempt("Setup.exe", measure_windows_program, os.path.join(args.win32, "Setup.exe"))
+
+    notes = [note.format(settle=PAINT_SETTLE_MS) for note in NOTES]
+    report = ["# Setup benchmark", "", *[f"- {line}" for line in about], "", *table(rows), "",
+              *[f"- {note}" for note in notes]]
+    text = "\n".join(report) + "\n"
+    results = os.path.join(args.out, "results.md")
+    with open(results, "w") as f:
+        f.write(text)
+    print(text)
+    print(f"Saved to {results}", file=sys.stderr)
+    if failed:
+        raise BenchError("not measured: " + ", ".join(failed))
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except BenchError as error:
+        sys.exit(f"bench: {error}")

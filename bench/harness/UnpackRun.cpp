@@ -1,0 +1,109 @@
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "ChildProcess.h"
+#include "Clock.h"
+#include "Form1Geometry.h"
+#include "Runs.h"
+#include "SyntheticInput.h"
+#include "WindowWatch.h"
+#include "XConnection.h"
+#include "actions/UnpackAction.h"
+#include "platform/Platform.h"
+
+namespace zuk::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWarmUpRounds = 1;
+// The folder dialog bears the prompt as its title; the question, the
+// application title.
+const std::string kDialogTitle = kFolderPrompt;
+const std::string kQuestionTitle = kApplicationTitle;
+constexpr std::int64_t kUnpackTimeoutNs = 120'000 * kNsPerMs;
+constexpr std::int64_t kDialogTimeoutNs = 10'000 * kNsPerMs;
+
+void RequireSimulator(const fs::path& target, const std::string& after) {
+    if (!fs::is_regular_file(target / "zuk.exe"))
+        throw std::runtime_error(after + " left no zuk.exe in " + target.string());
+}
+
+// Through Setup: click, choose the folder, and time Enter to the question.
+std::int64_t UnpackThroughSetup(XConnection& x, SyntheticInput& input, ChildProcess& setup, Window form1,
+                                const UnpackOptions& options, const fs::path& target) {
+    x.Drain();
+    input.QueueClick();
+    input.Send();
+    const Appearance dialog = WaitForWindow(x, setup, kDialogTitle, kDialogTimeoutNs);
+    WaitForFocus(x, setup, dialog.window, kDialogTimeoutNs);
+
+    // The name field may hold a proposal of its own; it is replaced. The
+    // dialog's completion list has its say before Enter, outside the time.
+    input.QueueKey(XK_a, kControl);
+    input.Send();
+    input.Type(options.chosen);
+    SleepMs(300);
+    x.Drain();
+
+    input.QueueKey(XK_Return);
+    const std::int64_t entered = MonotonicNs();
+    input.Send();
+    try {
+        WaitForHidden(x, setup, dialog.window, kDialogTimeoutNs);
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error("the folder dialog did not take the typed folder " + options.chosen +
+                                 ": Enter left it open");
+    }
+    const Appearance question = WaitForWindow(x, setup, kQuestionTitle, kUnpackTimeoutNs, form1);
+
+    // The warning bears the same title; only the question follows a good unpacking.
+    RequireSimulator(target, "the unpacking through Setup");
+    WaitForFocus(x, setup, question.window, kDialogTimeoutNs);
+    input.QueueKey(XK_n);  // No: the simulator is not started
+    input.Send();
+    WaitForHidden(x, setup, question.window, kDialogTimeoutNs);
+    return question.mappedNs - entered;
+}
+
+// The same command line, run directly and waited for.
+std::int64_t UnpackAlone(const UnpackOptions& options, const fs::path& target) {
+    const std::int64_t started = MonotonicNs();
+    ChildProcess unzip({options.unzip, options.archive, "-d", target.string()}, options.errorLog);
+    const int status = unzip.Wait();
+    const std::int64_t ended = MonotonicNs();
+    RequireSimulator(target, "the unzip tool (" + DescribeEnd(status) + ")");
+    return ended - started;
+}
+
+}  // namespace
+
+void RunUnpacks(const UnpackOptions& options) {
+    const fs::path target = fs::path(options.chosen) / "ZUK";
+    XConnection x;
+    SyntheticInput input(x.Get());
+    ChildProcess setup({options.setup}, options.errorLog);
+    const FirstPaint paint = WaitForFirstPaint(x, setup, 60'000 * kNsPerMs);
+    SleepMs(500);
+    const ScreenPoint centre = ButtonCentre(x, paint.window, "cmdsimvec");
+    input.MovePointer(centre.x, centre.y);
+
+    for (int i = 0; i < kWarmUpRounds + options.rounds; ++i) {
+        fs::remove_all(target);
+        const std::int64_t throughSetup = UnpackThroughSetup(x, input, setup, paint.window, options, target);
+        SleepMs(100);
+
+        fs::remove_all(target);
+        const std::int64_t alone = UnpackAlone(options, target);
+        if (i >= kWarmUpRounds)
+            std::cout << "unpack_setup_ns " << throughSetup << "\n"
+                      << "unpack_alone_ns " << alone << std::endl;
+    }
+    fs::remove_all(target);
+}
+
+}  // namespace zuk::bench
