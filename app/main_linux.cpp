@@ -2,6 +2,7 @@
 // The program takes no argument of its own; Qt's options are left to Qt.
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 #include <QString>
 
 #include "app/Form1.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Qt's file dialog keeps a history in the user's settings; the launcher
+    // reads and writes none, so the user scope points where no file can be.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     QApplication::setWindowIcon(zuk::ApplicationIcon());
 
     zuk::Form1Window window;

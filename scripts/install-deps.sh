@@ -10,6 +10,7 @@ run_packages=(
 )
 test_packages=(
     libgtest-dev wine64 wine python3-pefile icoutils procps clang libclang-rt-14-dev
+    dbus dbus-daemon at-spi2-core python3-gi libx11-dev libxcb1-dev
 )
 
 wanted=("${run_packages[@]}")

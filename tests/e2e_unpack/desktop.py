@@ -1,0 +1,414 @@
+"""A private desktop for driving Setup as a user would, and the means to see what it did.
+
+- Desktop: an Xvfb server, a session bus of its own and the accessibility bus behind
+  it, so the texts of Setup's message boxes and the state of its buttons can be read
+  as a screen reader reads them;
+- AccessibleApp: Setup's windows, boxes and buttons as the accessibility bus shows them;
+- tree snapshots, to prove that nothing outside a target folder changed;
+- process lookups (children, zombies, what a case left running);
+- private mounts (a small tmpfs, a read-only one) that vanish with the test process.
+"""
+
+import ctypes
+import hashlib
+import os
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e_linux"))
+from setup_on_x import button_centre, wait_for  # noqa: E402  (the layout as the window tests know it)
+
+from gi.repository import Gio, GLib  # noqa: E402
+
+__all__ = ["Desktop", "AccessibleApp", "snapshot", "tree_changes", "button_centre", "wait_for",
+           "processes_marked", "processes_running", "stop_processes", "children", "alive",
+           "private_mounts", "mount_tmpfs", "unmount", "MountsUnavailable"]
+
+A11Y_TIMEOUT_MS = 5000
+SCREEN = "1024x768x24"
+STATE_ENABLED = 8  # bit of the first word of an accessible's state set
+
+
+class XServer:
+    """An Xvfb server on a display number that it picks itself, so tests side by side never share one."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        # -noreset: an X server resets when its last client leaves, and refuses whoever
+        # connects meanwhile; between two xdotool calls that may be a starting Setup.
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", "-noreset"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+
+    def xdotool(self, *args, check=True):
+        done = subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": self.display},
+                              capture_output=True, text=True)
+        if check and done.returncode != 0:
+            raise AssertionError(f"xdotool {' '.join(args)} failed: {done.stderr}")
+        return done.stdout
+
+    def windows_named(self, pattern):
+        return self.xdotool("search", "--onlyvisible", "--name", pattern, check=False).split()
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+
+class Desktop:
+    """Xvfb, a session bus and the accessibility bus, all private to one test process.
+
+    Every process started for the desktop carries ZUK_E2E_SESSION in its environment,
+    so whatever the buses start on their own is found and ended with the desktop.
+    """
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="zuk-desktop-")
+        self.home = os.path.join(self.folder, "home")
+        self.runtime = os.path.join(self.folder, "run")
+        os.makedirs(self.home)
+        os.makedirs(self.runtime, mode=0o700)
+        self.x = self.bus = None
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
+        self.x = XServer()
+        self.env = {
+            "PATH": "/usr/bin:/bin",
+            "DISPLAY": self.x.display,
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "LANG": "C.UTF-8",
+            "ZUK_E2E_SESSION": self.folder,
+        }
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                                    env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = self.bus.stdout.readline().strip()
+        self.bus.stdout.close()
+        if not address:
+            raise RuntimeError("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # Qt publishes its widgets on the accessibility bus only when asked to.
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.a11y = _connect_accessibility_bus(address)
+
+    def xdotool(self, *args, check=True):
+        return self.x.xdotool(*args, check=check)
+
+    def windows_named(self, pattern):
+        return self.x.windows_named(pattern)
+
+    def focus(self, window):
+        self.xdotool("windowfocus", "--sync", window, check=False)
+        wait_for("the focus to move", lambda: self.xdotool("getwindowfocus", check=False).strip() == window, 5)
+
+    def keys(self, window, *keys):
+        """Keys typed into window, which gets the focus first as a click would give it."""
+        self.focus(window)
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type_text(self, window, text):
+        self.focus(window)
+        self.xdotool("type", "--delay", "15", text)
+
+    def application(self, pid):
+        """Setup's entry on the accessibility bus, once it has registered there."""
+        return wait_for(f"process {pid} on the accessibility bus", lambda: _find_application(self.a11y, pid), 20)
+
+    def close(self):
+        stop_processes(processes_marked("ZUK_E2E_SESSION", self.folder))
+        if self.bus is not None and self.bus.poll() is None:
+            self.bus.terminate()
+            self.bus.wait(timeout=10)
+        if self.x is not None:
+            self.x.close()
+        subprocess.run(["rm", "-rf", self.folder], check=False)
+
+
+def _connect_accessibility_bus(session_address):
+    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+    session = Gio.DBusConnection.new_for_address_sync(session_address, flags, None, None)
+    # Asking for the address starts the accessibility bus and its registry.
+    reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                              GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 20000, None)
+    return Gio.DBusConnection.new_for_address_sync(reply.unpack()[0], flags, None, None)
+
+
+def _call(bus, name, path, interface, method, args=None, reply_type=None):
+    reply = bus.call_sync(name, path, interface, method, args,
+                          GLib.VariantType(reply_type) if reply_type else None,
+                          Gio.DBusCallFlags.NONE, A11Y_TIMEOUT_MS, None)
+    return reply.unpack() if reply is not None else None
+
+
+def _find_application(bus, pid):
+    try:
+        apps = _call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
+                     "GetChildren", None, "(a(so))")[0]
+        for name, path in apps:
+            owner = _call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)")[0]
+            if owner == pid:
+                app = AccessibleApp(bus, name, path)
+                if app.windows():  # registered, and its window published
+                    return app
+    except GLib.Error:
+        pass  # the registry or the application is still starting
+    return None
+
+
+class Accessible:
+    def __init__(self, bus, name, path):
+        self.bus, self.name, self.path = bus, name, path
+
+    def _accessible(self, method, reply_type):
+        return _call(self.bus, self.name, self.path, "org.a11y.atspi.Accessible", method, None, reply_type)[0]
+
+    def role(self):
+        return self._accessible("GetRoleName", "(s)")
+
+    def label(self):
+        return _call(self.bus, self.name, self.path, "org.freedesktop.DBus.Properties", "Get",
+                     GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")), "(v)")[0]
+
+    def children(self):
+        return [Accessible(self.bus, name, path) for name, path in self._accessible("GetChildren", "(a(so))")]
+
+    def enabled(self):
+        return bool(self._accessible("GetState", "(au)")[0] & (1 << STATE_ENABLED))
+
+    def text(self):
+        return _call(self.bus, self.name, self.path, "org.a11y.atspi.Text", "GetText",
+                     GLib.Variant("(ii)", (0, -1)), "(s)")[0]
+
+
+class Box:
+    """A message box as read from the accessibility bus."""
+
+    def __init__(self, accessible):
+        self.title = accessible.label()
+        self.texts, self.buttons = [], []
+        for child in accessible.children():
+            role = child.role()
+            if role == "label" and child.label():
+                self.texts.append(child.label())
+            elif role == "panel":  # the button row
+                self.buttons += [b.label() for b in child.children() if b.role() == "push button"]
+        self.text = "\n".join(self.texts)
+
+    def __repr__(self):
+        return f"Box({self.title!r}, {self.text!r}, {self.buttons})"
+
+
+class AccessibleApp(Accessible):
+    def windows(self):
+        return [(w.role(), w.label(), w) for w in self.children()]
+
+    def boxes(self):
+        """The message boxes that are open now, oldest first."""
+        try:
+            return [Box(w) for role, _, w in self.windows() if role == "alert message"]
+        except GLib.Error:
+            return None  # a box closed while it was read: ask again
+
+    def dialog_field(self, title):
+        """The text in the name field of the open dialog titled title, or None."""
+        try:
+            for role, label, window in self.windows():
+                if role == "dialog" and label == title:
+                    # The file view sits one level down, in a dialog of its own, beside the prompt.
+                    for inner in window.children():
+                        if inner.role() == "dialog":
+                            for child in inner.children():
+                                if child.role() == "text":
+                                    return child.text()
+        except GLib.Error:
+            pass
+        return None
+
+    def button_enabled(self, caption):
+        for role, _, window in self.windows():
+            if role in ("frame", "filler", "window"):
+                for child in window.children():
+                    if child.role() == "push button" and child.label() == caption:
+                        return child.enabled()
+        raise AssertionError(f"no button {caption!r} in the launcher window")
+
+
+# --- trees on disk -------------------------------------------------------------------
+
+def snapshot(top, skip=()):
+    """Every entry below top with its type, mode and content, except the subtrees in skip.
+
+    Directories count by their entries, not their times: a folder created inside a
+    kept folder shows as that new entry. Walks by directory handles, so paths past
+    PATH_MAX are seen too.
+    """
+    skip = [os.path.normpath(s) for s in skip]
+    entries = {}
+    for dirpath, dirnames, filenames, dirfd in os.fwalk(top):
+        kept = []
+        for name in dirnames:
+            full = os.path.join(dirpath, name)
+            if any(full == s or full.startswith(s + "/") for s in skip):
+                continue
+            info = os.stat(name, dir_fd=dirfd, follow_symlinks=False)
+            if stat.S_ISLNK(info.st_mode):  # fwalk lists links to folders with the folders
+                entries[os.path.relpath(full, top)] = ("link", os.readlink(name, dir_fd=dirfd))
+                continue
+            entries[os.path.relpath(full, top)] = ("dir", stat.S_IMODE(info.st_mode))
+            kept.append(name)
+        dirnames[:] = kept
+        for name in filenames:
+            full = os.path.join(dirpath, name)
+            if any(full == s or full.startswith(s + "/") for s in skip):
+                continue
+            info = os.stat(name, dir_fd=dirfd, follow_symlinks=False)
+            if stat.S_ISLNK(info.st_mode):
+                entries[os.path.relpath(full, top)] = ("link", os.readlink(name, dir_fd=dirfd))
+            elif stat.S_ISREG(info.st_mode):
+                entries[os.path.relpath(full, top)] = ("file", stat.S_IMODE(info.st_mode), _digest(name, dirfd))
+            else:
+                entries[os.path.relpath(full, top)] = ("other", stat.S_IFMT(info.st_mode))
+    return entries
+
+
+def _digest(name, dirfd):
+    fd = os.open(name, os.O_RDONLY, dir_fd=dirfd)
+    try:
+        digest = hashlib.sha256()
+        while chunk := os.read(fd, 1 << 16):
+            digest.update(chunk)
+        return digest.hexdigest()
+    finally:
+        os.close(fd)
+
+
+def tree_changes(before, after):
+    """What differs between two snapshots, readable in a failure message."""
+    changes = []
+    for path in sorted(before.keys() | after.keys()):
+        if before.get(path) != after.get(path):
+            changes.append(f"{path}: {before.get(path, 'absent')} -> {after.get(path, 'absent')}")
+    return changes
+
+
+# --- processes -------------------------------------------------------------------------
+
+def _proc_entries():
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            yield int(entry)
+
+
+def processes_marked(variable, value):
+    """Processes whose environment holds variable=value: what a test started, however deep."""
+    mark = f"{variable}={value}".encode()
+    found = []
+    for pid in _proc_entries():
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if mark in f.read().split(b"\0"):
+                    found.append(pid)
+        except OSError:
+            pass  # ended meanwhile
+    return found
+
+
+def processes_running(program):
+    """Processes whose executable is program."""
+    found = []
+    for pid in _proc_entries():
+        try:
+            if os.readlink(f"/proc/{pid}/exe") == program:
+                found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
+def stop_processes(pids):
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def _stat_fields(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        text = f.read()
+    # The command name may hold blanks and parentheses: the fields follow its last ')'.
+    return text[text.rindex(")") + 2:].split()
+
+
+def children(pid):
+    """(child PID, state letter) of every child of pid."""
+    found = []
+    for child in _proc_entries():
+        try:
+            fields = _stat_fields(child)
+        except (OSError, ValueError):
+            continue
+        if int(fields[1]) == pid:
+            found.append((child, fields[0]))
+    return found
+
+
+def alive(pid):
+    try:
+        return _stat_fields(pid)[0] != "Z"
+    except OSError:
+        return False
+
+
+# --- private mounts ------------------------------------------------------------------
+
+class MountsUnavailable(Exception):
+    pass
+
+
+_private = False
+
+
+def private_mounts():
+    """Moves this process (and what it starts from now on) into a mount namespace of its
+    own, so test mounts are invisible to the system and vanish with the process."""
+    global _private
+    if _private:
+        return
+    libc = ctypes.CDLL(None, use_errno=True)
+    clone_newns = 0x00020000
+    if libc.unshare(clone_newns) != 0:
+        raise MountsUnavailable(f"no mount namespace of our own: {os.strerror(ctypes.get_errno())}")
+    done = subprocess.run(["mount", "--make-rprivate", "/"], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise MountsUnavailable(f"mounts cannot be made private: {done.stderr.strip()}")
+    _private = True
+
+
+def mount_tmpfs(folder, options, read_only=False):
+    private_mounts()
+    os.makedirs(folder, exist_ok=True)
+    done = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "zuk-e2e", folder], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise MountsUnavailable(f"cannot mount a tmpfs: {done.stderr.strip()}")
+    if read_only:
+        subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
+
+
+def unmount(folder):
+    subprocess.run(["umount", "-l", folder], check=False, capture_output=True)
