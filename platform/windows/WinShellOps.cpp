@@ -4,6 +4,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <cwchar>
 #include <string>
 
 #include "platform/Platform.h"
@@ -90,6 +91,10 @@ int WinShellOps::GetPathFromIDList(ItemList item, std::string& buffer) {
     wchar_t path[MAX_PATH] = {};
     const BOOL found = SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), path);
     if (!found) return 0;
+    // Some shells cut a longer path to fit the buffer instead of failing, and
+    // a cut path may name another, existing folder. A path that fills the
+    // buffer is refused, like an item without a path.
+    if (std::wcslen(path) >= MAX_PATH - 1) return 0;
     const std::string text = WideToUtf8(path) + '\0';
     if (buffer.size() < text.size()) buffer.resize(text.size());
     buffer.replace(0, text.size(), text);
