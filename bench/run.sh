@@ -14,7 +14,7 @@ build=${ZUK_BUILD_DIR:-$top/build}
 jobs=${ZUK_JOBS:-2}
 
 packages=(
-    cmake ninja-build g++ libc6-dev pkg-config qt6-base-dev libgl-dev zip unzip
+    cmake ninja-build g++ libc6-dev pkg-config qt6-base-dev libgl-dev zip unzip imagemagick
     xvfb libx11-dev libxtst-dev libxdamage-dev
     g++-mingw-w64-i686 python3 python3-pefile
 )

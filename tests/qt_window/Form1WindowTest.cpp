@@ -2,6 +2,8 @@
 // and clicks reaching the core Form1, and what the client area shows.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -271,7 +273,10 @@ TEST_F(Form1WindowTest, ChildrenAreStackedWithThePictureAtTheBack) {
 }
 
 TEST_F(Form1WindowTest, ClientAreaShowsTheBorderLineThenThePictureEverywhereOutsideTheButtons) {
-    const QImage picture(QStringLiteral(":/background.gif"));
+    // The committed GIF itself, through Qt's own GIF reader: the window shows
+    // the pixels the build converted, so this checks the conversion too.
+    const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
+    const QImage picture(here.filePath(QStringLiteral("../../app/assets/background.gif")), "GIF");
     ASSERT_EQ(picture.size(), QSize(363, 482));
     const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(356, 482));

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,7 +156,11 @@ TEST_F(QtShellOpsTest, FolderTheCommandLineCannotCarryIsRefusedAndTheDialogOffer
                         box->accept();
                     });
                 QDialog* dialog = OpenFolderDialog();
-                Files(dialog)->selectFile(bad);
+                // Typed into the name field, as a user does: selecting through
+                // the list depends on when the folder view has loaded.
+                auto* nameField = Files(dialog)->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(nameField, nullptr);
+                nameField->setText(bad);
                 PressChoose(Files(dialog));  // returns once the warning is gone
                 stillOpen = dialog->isVisible();
                 WhenOpenChoose(&user, good);

@@ -10,9 +10,11 @@ class QWidget;
 
 namespace zuk {
 
-// Resource paths of the images embedded in the executable.
-inline constexpr const char* kBackgroundResource = ":/background.gif";
-inline constexpr const char* kIconResource = ":/Setup.ico";
+// Resource paths of the images embedded in the executable. The background
+// picture is kept as plain pixels, a binary PPM made from the GIF at build
+// time, so that showing it needs neither an image plugin nor a decoder.
+inline constexpr const char* kBackgroundResource = ":/images/background.ppm";
+inline constexpr const char* kIconResource = ":/images/Setup.ico";
 
 // Pixel rectangle of a control at 96 dpi logical pixels.
 struct PixelRect {
