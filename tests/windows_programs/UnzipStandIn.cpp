@@ -1,7 +1,6 @@
 // Test stand-in for the medium's unzip tool, also usable in place of any
-// other program the launcher starts. Like the recorder it first appends
-//   exe=<own path>  show=<wShowWindow>  useshow=<0|1>  cmd=<command line>
-// to the UTF-8 file named by ZUK_RECORD_LOG. Then:
+// other program the launcher starts. Like the recorder it first appends its
+// start record (StartRecord.h) to the UTF-8 file named by ZUK_RECORD_LOG. Then:
 //   ZUK_STANDIN_SLEEP_MS  milliseconds to stay running, so that a launcher
 //                         that does not wait, or a child that dies with its
 //                         parent, shows up;
@@ -17,27 +16,14 @@
 #include <cwchar>
 #include <string>
 
+#include "StartRecord.h"
+
 namespace {
 
 std::wstring Environment(const wchar_t* name) {
     std::wstring value(32768, L'\0');
     value.resize(GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size())));
     return value;
-}
-
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
-
-std::wstring OwnPath() {
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path;
 }
 
 class File {
@@ -58,19 +44,6 @@ public:
 private:
     HANDLE handle_;
 };
-
-bool Record(const std::wstring& logPath) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-    const bool useShow = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0;
-    const std::string line = "exe=" + Utf8(OwnPath()) + "\tshow=" + std::to_string(startup.wShowWindow) +
-                             "\tuseshow=" + (useShow ? "1" : "0") + "\tcmd=" + Utf8(GetCommandLineW()) + "\n";
-    // One write in append mode keeps the line whole beside other writers.
-    const File log(CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return log.ok() && log.Write(line);
-}
 
 class Arguments {
 public:
@@ -95,7 +68,7 @@ bool Unpack(const std::wstring& archive, const std::wstring& folder) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::wstring logPath = Environment(L"ZUK_RECORD_LOG");
-    if (logPath.empty() || !Record(logPath)) return 3;
+    if (logPath.empty() || !zuk::test::AppendStartRecord(logPath)) return 3;
 
     const std::wstring sleep = Environment(L"ZUK_STANDIN_SLEEP_MS");
     if (!sleep.empty()) Sleep(static_cast<DWORD>(std::wcstoul(sleep.c_str(), nullptr, 10)));

@@ -1,0 +1,47 @@
+// The line a test program appends when it starts, tab-separated:
+//   exe=<own path>  show=<wShowWindow>  useshow=<0|1>  cmd=<command line>
+// The command line comes last and exactly as the process received it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace zuk::test {
+
+inline std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+inline std::wstring OwnPath() {
+    std::wstring path(32768, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path;
+}
+
+// Appends this process's start record to the UTF-8 file at logPath.
+inline bool AppendStartRecord(const std::wstring& logPath) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    const bool useShow = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0;
+    const std::string line = "exe=" + Utf8(OwnPath()) + "\tshow=" + std::to_string(startup.wShowWindow) +
+                             "\tuseshow=" + (useShow ? "1" : "0") + "\tcmd=" + Utf8(GetCommandLineW()) + "\n";
+
+    // One write to a file opened for appending keeps records whole even when
+    // two programs record at once.
+    HANDLE log = CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (log == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(log);
+    return ok && written == line.size();
+}
+
+}  // namespace zuk::test
