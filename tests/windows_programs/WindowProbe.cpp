@@ -11,57 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "ProbeJson.h"
+
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
-
-std::string Quoted(const std::wstring& text) {
-    std::string out = "\"";
-    for (char c : Utf8(text)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string Number(long long value) { return std::to_string(value); }
-std::string Handle(HWND window) { return Number(static_cast<long long>(reinterpret_cast<std::uintptr_t>(window))); }
-std::string Bool(bool value) { return value ? "true" : "false"; }
-std::string Rect(const RECT& r) {
-    std::string out = "[";
-    for (LONG value : {r.left, r.top, r.right, r.bottom}) out += Number(value) + ",";
-    out.back() = ']';
-    return out;
-}
-
-// Reads the text without sending a message, so a busy window cannot hold
-// the probe up.
-std::wstring TextOf(HWND window) {
-    std::wstring text(1024, L'\0');
-    text.resize(static_cast<std::size_t>(InternalGetWindowText(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[256] = {};
-    GetClassNameW(window, name, 256);
-    return name;
-}
+using namespace zuk::test;
 
 std::string Child(HWND parent, HWND child) {
     RECT r{};
