@@ -34,11 +34,13 @@
 #include "platform/linux/posix/CommandLineSplit.h"
 #include "platform/linux/posix/PosixPath.h"
 #include "platform/linux/posix/ProgramResolver.h"
+#include "support/WindowsQuoting.h"
 
 namespace zuk::fuzz {
 namespace {
 
 using namespace std::string_view_literals;
+using test::JoinForWindows;
 
 constexpr std::string_view kMediumToken = "%M%";
 constexpr std::string_view kExe = ".exe";
@@ -134,35 +136,6 @@ std::string Visible(std::string_view text) {
 }
 
 bool HasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
-
-// Quotes one argument so that the Windows rules give it back: backslashes
-// are doubled only where a quote follows them, the closing one included.
-std::string QuoteForWindows(std::string_view argument, bool always) {
-    const bool quoted = always || argument.empty() || argument.find_first_of(" \t") != std::string_view::npos;
-    std::string out = quoted ? "\"" : "";
-    std::size_t backslashes = 0;
-    for (const char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        out += c;
-        backslashes = 0;
-    }
-    out.append(quoted ? 2 * backslashes : backslashes, '\\');
-    if (quoted) out += '"';
-    return out;
-}
-
-std::string JoinForWindows(const std::vector<std::string>& arguments, bool always) {
-    std::string text;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) text += ' ';
-        text += QuoteForWindows(arguments[i], always);
-    }
-    return text;
-}
 
 void CheckArguments(const std::vector<std::string>& arguments, std::string_view line) {
     for (const std::string& argument : arguments)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/linux/posix/CommandLineSplit.h"
+#include "support/WindowsQuoting.h"
 
 namespace zuk::test {
 namespace {
@@ -53,26 +54,6 @@ TEST(SplitCommandLine, ProgramAndArgumentsByWindowsRules) {
         EXPECT_EQ(split.program, c.program) << c.line;
         EXPECT_EQ(split.arguments, c.arguments) << c.line;
     }
-}
-
-// Quotes one argument so that the Windows rules give it back unchanged:
-// backslashes are doubled only where a quote follows them.
-std::string QuoteForWindows(std::string_view argument, bool always) {
-    const bool quoted = always || argument.empty() || argument.find_first_of(" \t\n\v") != std::string_view::npos;
-    std::string out = quoted ? "\"" : "";
-    std::size_t backslashes = 0;
-    for (char c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        out += c;
-        backslashes = 0;
-    }
-    out.append(quoted ? 2 * backslashes : backslashes, '\\');
-    if (quoted) out += '"';
-    return out;
 }
 
 TEST(SplitCommandLine, HostileArgumentsSurviveARoundTrip) {
