@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/CommandLineRule.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/CommandLineSplit.h"
 #include "platform/linux/posix/ErrnoText.h"
@@ -48,7 +49,12 @@ LaunchPlan PlanFor(const std::string& file, const std::vector<std::string>& argu
 }
 
 std::string CannotStart(std::string_view program, std::string_view reason) {
-    return "Cannot start " + std::string(program) + ": " + std::string(reason);
+    return CannotStartMessage(program, reason);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -89,7 +95,7 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
 
 LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::string>& arguments,
                           std::string_view searchPath) {
-    if (program.empty()) throw PlatformError("Cannot start a program: the command line names none");
+    if (program.empty()) throw PlatformError(CannotStart("", "a linha de comando n\xC3\xA3o nomeia nenhum programa"));
 
     std::string reason;
     if (program.find('/') == std::string::npos) {
@@ -115,8 +121,17 @@ LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::str
     throw PlatformError(CannotStart(program, reason));
 }
 
+bool NamesProgramFile(std::string_view candidate, std::string_view searchPath) {
+    const std::string program = ToPosixPath(candidate);
+    if (program.find('/') == std::string::npos) return FindOnSearchPath(program, searchPath).has_value();
+    if (IsRegularFile(program)) return true;
+    return EndsWithIgnoringCase(program, kExeSuffix) &&
+           IsRegularFile(program.substr(0, program.size() - kExeSuffix.size()));
+}
+
 LaunchPlan PlanLaunch(std::string_view commandLine, std::string_view searchPath) {
-    SplitLine line = SplitCommandLine(commandLine);
+    SplitLine line = SplitCommandLine(
+        commandLine, [searchPath](std::string_view candidate) { return NamesProgramFile(candidate, searchPath); });
     for (std::string& argument : line.arguments) argument = ToPosixPath(argument);
     return ResolveProgram(ToPosixPath(line.program), line.arguments, searchPath);
 }
