@@ -35,6 +35,12 @@ protected:
         folder.Write("My Disc/Utils/FoxitReader.exe", kWindowsProgram, 0755);
         folder.CopyElf("My Disc/Utils/notepad.exe");
 
+        // ".exe " inside folder names, with shorter programs planted beside those folders.
+        folder.CopyElf("chosen/setup.exe files/ZUK/zuk.exe");
+        folder.Write("chosen/setup.exe", kScript, 0755);
+        folder.CopyElf("cópias.exe antigas/Utils/unzip");
+        folder.Write("cópias.exe antigas/Utils/unzip.exe", kWindowsProgram, 0755);
+        folder.Write("cópias.exe", kScript, 0755);
         folder.Write("decoy/tool", kWindowsProgram, 0755);
         folder.CopyElf("bin/tool");
         folder.Write("bin/xdg-open", kScript, 0755);
@@ -82,6 +88,10 @@ TEST_F(ProgramResolverTest, FindsTheFileThatRunsAndMapsBackslashes) {
          opener,
          {disc + "/Simulador/doc/index.html"}},
         {R"(C:\Program Files\Internet Explorer\IEXPLORE.EXE "D:\doc.html")", opener, {"D:/doc.html"}},
+        // ".exe " in a folder name neither cuts the program there nor starts the planted shorter file.
+        {folder / R"(chosen\setup.exe files\ZUK\zuk.exe)", folder / "chosen/setup.exe files/ZUK/zuk.exe", {}},
+        {folder / R"(cópias.exe antigas\Utils\unzip.exe "a b.zip" -d x)", folder / "cópias.exe antigas/Utils/unzip",
+         {"a b.zip", "-d", "x"}},
     };
     for (const auto& c : cases) {
         const LaunchPlan plan = PlanLaunch(c.line, SearchPath());
