@@ -23,33 +23,32 @@ bool IsExeAt(std::string_view text, std::size_t at) {
     return true;
 }
 
-// Ends of every text that ends in ".exe" followed by a blank, a tab or the end.
-std::vector<std::size_t> ExeCandidateEnds(std::string_view line) {
-    std::vector<std::size_t> ends;
-    for (std::size_t at = 0; at + kExe.size() <= line.size(); ++at) {
+// End of the longest text before the first quote that ends in ".exe"
+// followed by a blank, a tab or the end of the line; npos when there is none.
+std::size_t EndOfLongestExeCandidate(std::string_view line) {
+    const std::size_t firstQuote = line.find(kQuote);
+    const std::size_t limit = firstQuote == std::string_view::npos ? line.size() : firstQuote;
+    std::size_t found = std::string_view::npos;
+    for (std::size_t at = 0; at + kExe.size() <= limit; ++at) {
         const std::size_t end = at + kExe.size();
-        if (IsExeAt(line, at) && (end == line.size() || IsBlank(line[end]))) ends.push_back(end);
+        if (IsExeAt(line, at) && (end == line.size() || IsBlank(line[end]))) found = end;
     }
-    return ends;
+    return found;
 }
 
 }  // namespace
 
 std::string_view TextUpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-ProgramPart FindProgramPart(std::string_view commandLine, const ProgramFileTest& isProgramFile) {
+ProgramPart FindProgramPart(std::string_view commandLine) {
     const std::string_view line = TextUpToNul(commandLine);
     if (!line.empty() && line.front() == kQuote) {
         const std::size_t close = line.find(kQuote, 1);
         if (close == std::string_view::npos) return {std::string(line.substr(1)), line.size(), true};
         return {std::string(line.substr(1, close - 1)), close + 1, true};
     }
-    const std::vector<std::size_t> ends = ExeCandidateEnds(line);
-    for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
-        const std::string_view candidate = line.substr(0, *end);
-        if (isProgramFile && isProgramFile(candidate)) return {std::string(candidate), *end, false};
-    }
-    std::size_t end = ends.empty() ? line.find_first_of(kBlanks) : ends.front();
+    std::size_t end = EndOfLongestExeCandidate(line);
+    if (end == std::string_view::npos) end = line.find_first_of(kBlanks);
     if (end == std::string_view::npos) end = line.size();
     return {std::string(line.substr(0, end)), end, false};
 }

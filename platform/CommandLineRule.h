@@ -1,22 +1,15 @@
 // How a Windows-style command line names the program it starts and the
 // arguments it hands over. The launcher composes such lines on every system,
-// so both backends read them by this one rule; only the question "is there a
-// program file of this name" is theirs, as each system maps the text to a
-// file its own way.
+// so both backends read them by this one rule; only how the program text
+// maps to a file is theirs.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zuk {
-
-// Says whether the text of a candidate program part names an existing
-// program file on this system (a bare name along the search path for
-// programs, a path as the system reads it).
-using ProgramFileTest = std::function<bool(std::string_view candidate)>;
 
 // Where the program part of a command line lies.
 struct ProgramPart {
@@ -30,13 +23,15 @@ struct ProgramPart {
 // program text, as in Windows' own process creation.
 // - A line starting with a quote: the text up to the closing quote (or the
 //   end of the line).
-// - Otherwise every text ending in ".exe" (any case) that a blank, a tab or
-//   the end of the line follows is a candidate; the longest one that names a
-//   program file wins, so that ".exe " inside a folder name neither cuts the
-//   program short nor starts a shorter file planted beside that folder.
-// - When none does, the first candidate, or without any the text up to the
-//   first blank or tab, so that an error names what the line meant.
-ProgramPart FindProgramPart(std::string_view commandLine, const ProgramFileTest& isProgramFile);
+// - Otherwise the longest text before the line's first quote that ends in
+//   ".exe" (any case) followed by a blank, a tab or the end of the line. The
+//   launcher quotes every argument that holds a path, so what comes before
+//   the first quote is the program and its blanks; ".exe " inside a folder
+//   name ("C:\cópias.exe antigas\...") therefore neither cuts the program
+//   short nor lets a file planted beside that folder ("C:\cópias.exe") start
+//   in its place, whether the real program is there or not.
+// - Without such a text, the text up to the first blank or tab.
+ProgramPart FindProgramPart(std::string_view commandLine);
 
 // True for a name with neither a backslash, a slash nor a colon: such a name
 // is looked for along the system's search path for programs.

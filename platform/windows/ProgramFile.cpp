@@ -59,11 +59,7 @@ PlatformError CannotStart(const std::string& program, unsigned long errorCode) {
 }
 
 ProgramFile ResolveProgramFile(const std::string& commandLine) {
-    ProgramPart part = FindProgramPart(commandLine, [](std::string_view candidate) {
-        DWORD error = ERROR_SUCCESS;
-        const std::wstring path = FullProgramPath(std::string(candidate), error);
-        return !path.empty() && FileError(path) == ERROR_SUCCESS;
-    });
+    ProgramPart part = FindProgramPart(commandLine);
     DWORD error = ERROR_SUCCESS;
     std::wstring path = FullProgramPath(part.program, error);
     if (path.empty()) throw CannotStart(part.program, error);

@@ -8,8 +8,8 @@
 
 namespace zuk {
 
-// The program of a command line: its part of the line (see FindProgramPart,
-// asked about files as Windows names them) and the full path of its file.
+// The program of a command line: its part of the line (see FindProgramPart)
+// and the full path of its file.
 struct ProgramFile {
     ProgramPart part;
     std::wstring path;

@@ -35,7 +35,7 @@ bool IsRegularFile(std::string_view name) {
 }
 
 std::vector<std::string> StartedRecord(std::string_view line) {
-    const zuk::SplitLine split = zuk::SplitCommandLine(line, IsRegularFile);
+    const zuk::SplitLine split = zuk::SplitCommandLine(line);
     return {IsRegularFile(split.program) ? split.program : std::string()};
 }
 

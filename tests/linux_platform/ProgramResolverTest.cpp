@@ -119,6 +119,9 @@ TEST_F(ProgramResolverTest, RefusesWhatCannotRunNamingProgramAndReason) {
         {folder / "plain/empty", Refused(folder / "plain/empty", "not a program this system can run")},
         {folder / "plain", Refused(folder / "plain", "Is a directory")},
         {"no-such-tool x", Refused("no-such-tool", "No such file or directory")},
+        // The real program missing: the file planted beside the ".exe " folder is not started in its place.
+        {folder / R"(cópias.exe antigas\Utils\FoxitReader.exe "x.pdf")",
+         Refused(folder / "cópias.exe antigas/Utils/FoxitReader.exe", "No such file or directory")},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.line, SearchPath()), c.message) << c.line;
     EXPECT_NE(ErrorOf("", SearchPath()), "");

@@ -2,9 +2,9 @@
 
 namespace zuk {
 
-SplitLine SplitCommandLine(std::string_view line, const ProgramFileTest& isProgramFile) {
+SplitLine SplitCommandLine(std::string_view line) {
     line = TextUpToNul(line);
-    ProgramPart part = FindProgramPart(line, isProgramFile);
+    ProgramPart part = FindProgramPart(line);
     return {std::move(part.program), SplitArguments(line.substr(part.end))};
 }
 

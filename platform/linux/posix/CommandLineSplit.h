@@ -15,10 +15,8 @@ struct SplitLine {
     std::vector<std::string> arguments;
 };
 
-// The program part as FindProgramPart finds it (the longest ".exe" candidate
-// that isProgramFile accepts; without a test, or when it accepts none, the
-// first candidate or the first word); the rest of the line goes to
+// The program part as FindProgramPart finds it; the rest of the line goes to
 // SplitArguments. Backslashes are kept.
-SplitLine SplitCommandLine(std::string_view line, const ProgramFileTest& isProgramFile = {});
+SplitLine SplitCommandLine(std::string_view line);
 
 }  // namespace zuk

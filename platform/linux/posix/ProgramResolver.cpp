@@ -52,11 +52,6 @@ std::string CannotStart(std::string_view program, std::string_view reason) {
     return CannotStartMessage(program, reason);
 }
 
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 }  // namespace
 
 std::optional<std::string> WhyNotRunnable(const std::string& path) {
@@ -121,17 +116,8 @@ LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::str
     throw PlatformError(CannotStart(program, reason));
 }
 
-bool NamesProgramFile(std::string_view candidate, std::string_view searchPath) {
-    const std::string program = ToPosixPath(candidate);
-    if (program.find('/') == std::string::npos) return FindOnSearchPath(program, searchPath).has_value();
-    if (IsRegularFile(program)) return true;
-    return EndsWithIgnoringCase(program, kExeSuffix) &&
-           IsRegularFile(program.substr(0, program.size() - kExeSuffix.size()));
-}
-
 LaunchPlan PlanLaunch(std::string_view commandLine, std::string_view searchPath) {
-    SplitLine line = SplitCommandLine(
-        commandLine, [searchPath](std::string_view candidate) { return NamesProgramFile(candidate, searchPath); });
+    SplitLine line = SplitCommandLine(commandLine);
     for (std::string& argument : line.arguments) argument = ToPosixPath(argument);
     return ResolveProgram(ToPosixPath(line.program), line.arguments, searchPath);
 }

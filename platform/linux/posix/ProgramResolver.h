@@ -40,14 +40,8 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
 LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::string>& arguments,
                           std::string_view searchPath);
 
-// Whether the program part candidate of a command line names a file here:
-// backslashes read as "/", a bare name a runnable file on the search path, a
-// path a regular file itself or, for a name ending in ".exe", without it.
-bool NamesProgramFile(std::string_view candidate, std::string_view searchPath);
-
 // The whole road from a Windows-style command line to what is started:
-// split (the longest program candidate that NamesProgramFile accepts),
-// backslashes mapped to "/", resolved.
+// split, backslashes mapped to "/", resolved.
 LaunchPlan PlanLaunch(std::string_view commandLine, std::string_view searchPath);
 
 }  // namespace zuk
