@@ -3,15 +3,15 @@
 // error travels on to the platform, which ends the launcher.
 #pragma once
 
-#include "app/Form1.h"
+#include "platform/ButtonSwitch.h"
 
 namespace zuk {
 
 template <typename Body>
-void RunGuarded(Form1& form, ControlId button, Body&& body) {
-    form.disableButton(button);
+void RunGuarded(ButtonSwitch& buttons, ControlId button, Body&& body) {
+    buttons.disableButton(button);
     body();
-    form.EnableButton(button);
+    buttons.EnableButton(button);
 }
 
 }  // namespace zuk

@@ -1,8 +1,6 @@
 #include "actions/DocumentActions.h"
 
-#include <algorithm>
 #include <array>
-#include <stdexcept>
 
 #include "actions/ButtonGuard.h"
 
@@ -29,27 +27,27 @@ constexpr std::array kProlog = {kFolder, Lit("\\Utils\\Prolog 5.6.57.exe")};
 constexpr std::array kManual = {kFolder, Lit("\\Utils\\FoxitReader.exe"), kBlank, kQ, kFolder,
                                 Lit("\\Documentos\\Manual do Usu\xC3\xA1rio.pdf"), kQ};
 
-constexpr std::array kActions = {
-    DocumentAction{ControlId::cmdreadme, kReadme, Rewriting::None, kShowNormal},
-    DocumentAction{ControlId::cmdocodigo, kCodeDocs, Rewriting::CollapseBackslashes, kShowMaximized},
-    DocumentAction{ControlId::cmdmonografia, kThesis, Rewriting::None, kShowMaximized},
-    DocumentAction{ControlId::cmdinstjava, kJvm, Rewriting::None, kShowNormal},
-    DocumentAction{ControlId::cmdinsprolog, kProlog, Rewriting::None, kShowNormal},
-    DocumentAction{ControlId::cmdmanualuser, kManual, Rewriting::None, kShowMaximized},
-};
-
 }  // namespace
 
-std::span<const DocumentAction> DocumentActions() { return kActions; }
+constinit const DocumentAction kReadmeAction{ControlId::cmdreadme, kReadme, Rewriting::None, kShowNormal};
+constinit const DocumentAction kCodeDocsAction{ControlId::cmdocodigo, kCodeDocs, Rewriting::CollapseBackslashes,
+                                               kShowMaximized};
+constinit const DocumentAction kThesisAction{ControlId::cmdmonografia, kThesis, Rewriting::None, kShowMaximized};
+constinit const DocumentAction kJvmInstallAction{ControlId::cmdinstjava, kJvm, Rewriting::None, kShowNormal};
+constinit const DocumentAction kPrologInstallAction{ControlId::cmdinsprolog, kProlog, Rewriting::None, kShowNormal};
+constinit const DocumentAction kUserManualAction{ControlId::cmdmanualuser, kManual, Rewriting::None, kShowMaximized};
 
-void RunDocumentAction(Form1& form, ControlId button) {
-    const auto it = std::find_if(kActions.begin(), kActions.end(), [button](const auto& a) { return a.button == button; });
-    if (it == kActions.end()) throw std::logic_error("no document action for this control");
-    const DocumentAction& action = *it;
-    RunGuarded(form, button, [&] {
-        std::string line = JoinPieces(form.platform(), action.pieces);
+std::span<const DocumentAction* const> DocumentActions() {
+    static constexpr std::array kAll = {&kReadmeAction,     &kCodeDocsAction,      &kThesisAction,
+                                        &kJvmInstallAction, &kPrologInstallAction, &kUserManualAction};
+    return kAll;
+}
+
+void RunDocumentAction(const DocumentAction& action, ButtonSwitch& buttons, Platform& platform) {
+    RunGuarded(buttons, action.button, [&] {
+        std::string line = JoinPieces(platform, action.pieces);
         if (action.rewriting == Rewriting::CollapseBackslashes) line = CollapseBackslashes(line);
-        form.platform().LaunchProgram(line, action.windowStyle);
+        platform.LaunchProgram(line, action.windowStyle);
     });
 }
 

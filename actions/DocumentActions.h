@@ -4,11 +4,10 @@
 #include <span>
 
 #include "actions/CommandLine.h"
-#include "platform/WindowOps.h"
+#include "platform/ButtonSwitch.h"
+#include "platform/Platform.h"
 
 namespace zuk {
-
-class Form1;
 
 enum class Rewriting { None, CollapseBackslashes };
 
@@ -19,10 +18,18 @@ struct DocumentAction {
     int windowStyle;
 };
 
-std::span<const DocumentAction> DocumentActions();
+extern const DocumentAction kReadmeAction;        // cmdreadme
+extern const DocumentAction kCodeDocsAction;      // cmdocodigo
+extern const DocumentAction kThesisAction;        // cmdmonografia
+extern const DocumentAction kJvmInstallAction;    // cmdinstjava
+extern const DocumentAction kPrologInstallAction; // cmdinsprolog
+extern const DocumentAction kUserManualAction;    // cmdmanualuser
 
-// The Click handler of the six buttons: joins the button's command line and
-// starts it inside the button guard. The process ID is not kept.
-void RunDocumentAction(Form1& form, ControlId button);
+// All six, in the buttons' tab order.
+std::span<const DocumentAction* const> DocumentActions();
+
+// What the six Click handlers run: joins the action's command line and starts
+// it inside its button's guard. The process ID is not kept.
+void RunDocumentAction(const DocumentAction& action, ButtonSwitch& buttons, Platform& platform);
 
 }  // namespace zuk

@@ -13,7 +13,7 @@ std::string TargetFolderFor(const std::string& chosenFolder) {
     return chosenFolder + (endsInBackslash ? "ZUK" : "\\ZUK");
 }
 
-std::string UnzipCommandLine(Form1& form, const std::string& targetFolder) {
+std::string UnzipCommandLine(Platform& platform, const std::string& targetFolder) {
     const std::array pieces = {
         Piece{PieceKind::ApplicationFolder}, Piece{PieceKind::Literal, "\\Utils\\unzip.exe"},
         Piece{PieceKind::Literal, " "},      Piece{PieceKind::QuoteCharacter},
@@ -22,20 +22,20 @@ std::string UnzipCommandLine(Form1& form, const std::string& targetFolder) {
         Piece{PieceKind::QuoteCharacter},    Piece{PieceKind::Literal, targetFolder},
         Piece{PieceKind::QuoteCharacter},
     };
-    return JoinPieces(form.platform(), pieces);
+    return JoinPieces(platform, pieces);
 }
 
-void RunUnpackAction(Form1& form) {
-    RunGuarded(form, ControlId::cmdsimvec, [&] {
-        const std::string chosen = BrowseForFolder(form.shell(), form.WindowHandle(), "", kFolderPrompt, 0, 0);
+void RunUnpackAction(ButtonSwitch& buttons, Platform& platform, ShellOps& shell, ProcessWaiter& waiter,
+                     std::uint32_t ownerWindow) {
+    RunGuarded(buttons, ControlId::cmdsimvec, [&] {
+        const std::string chosen = BrowseForFolder(shell, ownerWindow, "", kFolderPrompt, 0, 0);
         if (chosen.empty()) return;
 
         const std::string target = TargetFolderFor(chosen);
-        const std::int32_t unzip = form.platform().LaunchProgram(UnzipCommandLine(form, target), kShowNormal);
-        if (unzip != 0) form.WaitForProcess(unzip);
+        const std::int32_t unzip = platform.LaunchProgram(UnzipCommandLine(platform, target), kShowNormal);
+        if (unzip != 0) waiter.WaitForProcess(unzip);
 
         const std::string simulator = target + "\\zuk.exe";
-        Platform& platform = form.platform();
         if (platform.FileExists(simulator)) {
             if (platform.ShowMessage(kStartQuestion, kMbYesNo) == kIdYes) platform.LaunchProgram(simulator, kShowMaximized);
         } else {

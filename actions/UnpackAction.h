@@ -3,11 +3,15 @@
 // tool has ended the simulator is offered for start, or a warning is shown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-namespace zuk {
+#include "platform/ButtonSwitch.h"
+#include "platform/Platform.h"
+#include "winwrappers/ProcessWait.h"
+#include "winwrappers/ShellOps.h"
 
-class Form1;
+namespace zuk {
 
 inline constexpr const char* kFolderPrompt = "Please select a folder:";
 inline constexpr const char* kStartQuestion = "Voc\xC3\xAA deseja iniciar o Simulador?";
@@ -19,9 +23,11 @@ inline constexpr const char* kUnpackWarning =
 std::string TargetFolderFor(const std::string& chosenFolder);
 
 // The unzip tool's command line for the given target folder.
-std::string UnzipCommandLine(Form1& form, const std::string& targetFolder);
+std::string UnzipCommandLine(Platform& platform, const std::string& targetFolder);
 
-// The Click handler of cmdsimvec.
-void RunUnpackAction(Form1& form);
+// What the Click handler of cmdsimvec runs. The folder dialog is owned by
+// ownerWindow; the unzip tool is waited for through waiter.
+void RunUnpackAction(ButtonSwitch& buttons, Platform& platform, ShellOps& shell, ProcessWaiter& waiter,
+                     std::uint32_t ownerWindow);
 
 }  // namespace zuk

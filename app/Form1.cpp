@@ -1,9 +1,7 @@
 #include "app/Form1.h"
 
-#include <algorithm>
-
-#include "app/EventMap.h"
-#include "winwrappers/ProcessWait.h"
+#include "actions/DocumentActions.h"
+#include "actions/UnpackAction.h"
 
 namespace zuk {
 
@@ -12,10 +10,31 @@ void Form1::disableButton(ControlId button) { window_.SetButtonEnabled(button, f
 void Form1::EnableButton(ControlId button) { window_.SetButtonEnabled(button, true); }
 
 void Form1::Click(ControlId control) {
-    const auto& map = EventMap();
-    const auto it = std::find_if(map.begin(), map.end(), [control](const EventMapEntry& e) { return e.control == control; });
-    if (it != map.end()) it->onClick(*this, control);
+    switch (control) {
+        case ControlId::cmdreadme: return cmdreadme_Click();
+        case ControlId::cmdocodigo: return cmdocodigo_Click();
+        case ControlId::cmdmonografia: return cmdmonografia_Click();
+        case ControlId::cmdinstjava: return cmdinstjava_Click();
+        case ControlId::cmdinsprolog: return cmdinsprolog_Click();
+        case ControlId::cmdmanualuser: return cmdmanualuser_Click();
+        case ControlId::cmdsimvec: return cmdsimvec_Click();
+        case ControlId::Picture1: return;
+    }
 }
+
+void Form1::cmdreadme_Click() { RunDocumentAction(kReadmeAction, *this, platform_); }
+
+void Form1::cmdocodigo_Click() { RunDocumentAction(kCodeDocsAction, *this, platform_); }
+
+void Form1::cmdmonografia_Click() { RunDocumentAction(kThesisAction, *this, platform_); }
+
+void Form1::cmdinstjava_Click() { RunDocumentAction(kJvmInstallAction, *this, platform_); }
+
+void Form1::cmdinsprolog_Click() { RunDocumentAction(kPrologInstallAction, *this, platform_); }
+
+void Form1::cmdmanualuser_Click() { RunDocumentAction(kUserManualAction, *this, platform_); }
+
+void Form1::cmdsimvec_Click() { RunUnpackAction(*this, platform_, shell_, *this, window_.WindowHandle()); }
 
 void Form1::WaitForProcess(std::int32_t processId) { zuk::WaitForProcess(processes_, processId); }
 

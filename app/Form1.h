@@ -1,40 +1,46 @@
-// The main window as the actions see it: its buttons' enabled state, its
-// handle, the event map that routes each Click to its action, and the wait
-// for a started process. Toolkit-free; a toolkit window forwards its Clicks
-// here and reports whatever error comes back out.
+// The main window as the actions see it: its two public methods that switch
+// a button, the Click handlers of its seven buttons, and the wait for a
+// started process. Toolkit-free; a toolkit window forwards its Clicks here
+// and reports whatever error comes back out.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/ButtonSwitch.h"
 #include "platform/Platform.h"
 #include "platform/WindowOps.h"
+#include "winwrappers/ProcessOps.h"
+#include "winwrappers/ProcessWait.h"
+#include "winwrappers/ShellOps.h"
 
 namespace zuk {
 
-class ShellOps;
-class ProcessOps;
-
-class Form1 {
+class Form1 final : public ButtonSwitch, private ProcessWaiter {
 public:
     Form1(WindowOps& window, Platform& platform, ShellOps& shell, ProcessOps& processes)
         : window_(window), platform_(platform), shell_(shell), processes_(processes) {}
 
-    void disableButton(ControlId button);
-    void EnableButton(ControlId button);
-    std::uint32_t WindowHandle() const { return window_.WindowHandle(); }
+    void disableButton(ControlId button) override;
+    void EnableButton(ControlId button) override;
 
-    // Runs the handler that the event map gives the control, if any. Errors
-    // that the action does not trap pass on to the caller.
+    // The event map: runs the Click handler of the control, where it has one
+    // (Picture1 has none). Errors that the action does not trap pass on to
+    // the caller.
     void Click(ControlId control);
+
+private:
+    void cmdreadme_Click();
+    void cmdocodigo_Click();
+    void cmdmonografia_Click();
+    void cmdinstjava_Click();
+    void cmdinsprolog_Click();
+    void cmdmanualuser_Click();
+    void cmdsimvec_Click();
 
     // Blocks until the process has ended, or returns at once when it cannot
     // be opened.
-    void WaitForProcess(std::int32_t processId);
+    void WaitForProcess(std::int32_t processId) override;
 
-    Platform& platform() { return platform_; }
-    ShellOps& shell() { return shell_; }
-
-private:
     WindowOps& window_;
     Platform& platform_;
     ShellOps& shell_;

@@ -121,12 +121,12 @@ TEST(DocumentActions, AskForTheApplicationFolderAtEachPlaceItStands) {
 }
 
 TEST(DocumentActions, OnlyTheBrowserReadsTheEnvironment) {
-    for (const auto& action : DocumentActions()) {
+    for (const DocumentAction* action : DocumentActions()) {
         Launcher l;
-        l.form.Click(action.button);
+        l.form.Click(action->button);
         const bool readEnvironment =
             std::find(l.log.begin(), l.log.end(), "GetEnvironmentValue ProgramFiles") != l.log.end();
-        EXPECT_EQ(readEnvironment, action.button == ControlId::cmdocodigo) << LayoutOf(action.button).name;
+        EXPECT_EQ(readEnvironment, action->button == ControlId::cmdocodigo) << LayoutOf(action->button).name;
     }
 }
 
