@@ -1,9 +1,11 @@
 // The window icon keeps the icon file's transparency: the car on clear ground,
-// in the colours the file holds; a damaged icon file gives no icon at all.
+// in the colours the file holds; data that is not a whole PNG gives no icon.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 
@@ -18,16 +20,29 @@ namespace zuk {
 namespace {
 
 constexpr int kSide = 72;
-constexpr int kImageAt = 22;  // after the directory and its one entry
+constexpr int kImageAt = 22;     // after the directory and its one entry
+constexpr int kHeaderSize = 40;  // the image's bitmap header
+constexpr int kColourRow = 3 * kSide;
+constexpr int kMaskRow = 12;     // 72 bits, padded to whole 32-bit words
 
-QByteArray EmbeddedIcon() {
-    QFile file(QString::fromLatin1(kIconResource));
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
 
+// The committed icon file, the source the build converts.
+QByteArray CommittedIcon() {
+    const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
+    return ReadFile(here.filePath(QStringLiteral("../../app/assets/Setup.ico")));
+}
+
+QImage ShownIcon() {
+    return ApplicationIcon().pixmap(kSide, kSide).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 TEST(ApplicationIcon, GroundIsTransparentAndTheCarIsOpaque) {
-    const QImage icon = ApplicationIcon().pixmap(kSide, kSide).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = ShownIcon();
     ASSERT_EQ(icon.size(), QSize(kSide, kSide));
     int clear = 0;
     int opaque = 0;
@@ -40,64 +55,58 @@ TEST(ApplicationIcon, GroundIsTransparentAndTheCarIsOpaque) {
     EXPECT_GT(opaque, kSide * kSide / 10);
 }
 
-// Qt's ICO reader, used only as a witness here, gives the colour bitmap
-// without the mask. The icon is drawn so that black stands for the ground
-// alone (the car has no pure black), so its colours tell the mask as well.
-TEST(ApplicationIcon, DecodedPixelsMatchQtsIcoReaderAndItsBlackGround) {
-    const QByteArray ico = EmbeddedIcon();
-    ASSERT_FALSE(ico.isEmpty());
-    const QImage mine = DecodeIcon(ico).convertToFormat(QImage::Format_ARGB32);
+// The committed icon file is the oracle: its AND mask, read bit by bit where
+// the file keeps it (bottom-up rows, high bit first, a set bit transparent),
+// decides each pixel's alpha, and Qt's ICO reader, used only as a witness
+// here, gives the colours. The icon is drawn so that black stands for the
+// ground alone, so the witness's colours must tell the same mask.
+TEST(ApplicationIcon, ShownPixelsAreTheIconFilesColoursUnderItsMask) {
+    const QByteArray ico = CommittedIcon();
+    ASSERT_EQ(ico.size(), kImageAt + kHeaderSize + (kColourRow + kMaskRow) * kSide);
     const QImage witness = QImage::fromData(ico, "ICO").convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(mine.size(), QSize(kSide, kSide));
+    const QImage shown = ShownIcon();
     ASSERT_EQ(witness.size(), QSize(kSide, kSide));
+    ASSERT_EQ(shown.size(), QSize(kSide, kSide));
+    const qsizetype maskAt = kImageAt + kHeaderSize + qsizetype{kColourRow} * kSide;
+    int transparent = 0;
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
+            const auto maskByte = static_cast<std::uint8_t>(ico[maskAt + qsizetype{kMaskRow} * (kSide - 1 - y) + x / 8]);
+            const bool masked = (maskByte >> (7 - x % 8)) & 1;
+            transparent += masked;
             const QRgb colour = witness.pixel(x, y);
-            const bool ground = qRed(colour) == 0 && qGreen(colour) == 0 && qBlue(colour) == 0;
-            ASSERT_EQ(qAlpha(mine.pixel(x, y)), ground ? 0 : 255) << x << "," << y;
-            if (!ground) {
-                ASSERT_EQ(mine.pixel(x, y), qRgb(qRed(colour), qGreen(colour), qBlue(colour))) << x << "," << y;
+            const bool black = qRed(colour) == 0 && qGreen(colour) == 0 && qBlue(colour) == 0;
+            ASSERT_EQ(black, masked) << x << "," << y;
+            ASSERT_EQ(qAlpha(shown.pixel(x, y)), masked ? 0 : 255) << x << "," << y;
+            if (!masked) {
+                ASSERT_EQ(shown.pixel(x, y), qRgb(qRed(colour), qGreen(colour), qBlue(colour))) << x << "," << y;
             }
         }
     }
+    EXPECT_GT(transparent, 0);
+    EXPECT_LT(transparent, kSide * kSide);
 }
 
-void PutLittleEndian(QByteArray& bytes, qsizetype at, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
-struct DamagedIcon {
+struct DamagedImage {
     std::string what;
     std::function<void(QByteArray&)> damage;
 };
 
-TEST(ApplicationIcon, DamagedIconFilesGiveNoImage) {
-    const QByteArray ico = EmbeddedIcon();
-    ASSERT_FALSE(ico.isEmpty());
-    ASSERT_FALSE(DecodeIcon(ico).isNull());
-    const qsizetype colourRows = kImageAt + 40;
-    const DamagedIcon cases[] = {
-        {"empty file", [](QByteArray& b) { b.clear(); }},
-        {"cut inside the directory", [](QByteArray& b) { b.truncate(10); }},
-        {"cut inside the bitmap header", [](QByteArray& b) { b.truncate(kImageAt + 20); }},
-        {"cut inside the colour rows", [&](QByteArray& b) { b.truncate(colourRows + 1000); }},
-        {"last mask byte missing", [](QByteArray& b) { b.chop(1); }},
-        {"a cursor file", [](QByteArray& b) { PutLittleEndian(b, 2, 2, 2); }},
-        {"no image", [](QByteArray& b) { PutLittleEndian(b, 4, 0, 2); }},
-        {"image offset past the end", [](QByteArray& b) { PutLittleEndian(b, 18, 0x7fffffff, 4); }},
-        {"image offset inside the directory", [](QByteArray& b) { PutLittleEndian(b, 18, 6, 4); }},
-        {"header size past the end", [](QByteArray& b) { PutLittleEndian(b, kImageAt, 0x7fffffff, 4); }},
-        {"zero width", [](QByteArray& b) { PutLittleEndian(b, kImageAt + 4, 0, 4); }},
-        {"negative width", [](QByteArray& b) { PutLittleEndian(b, kImageAt + 4, 0xffffffb8, 4); }},
-        {"odd height", [](QByteArray& b) { PutLittleEndian(b, kImageAt + 8, 2 * kSide + 1, 4); }},
-        {"height larger than the data", [](QByteArray& b) { PutLittleEndian(b, kImageAt + 8, 4 * kSide, 4); }},
-        {"32-bit colour", [](QByteArray& b) { PutLittleEndian(b, kImageAt + 14, 32, 2); }},
-        {"compressed bitmap", [](QByteArray& b) { PutLittleEndian(b, kImageAt + 16, 1, 4); }},
+TEST(ApplicationIcon, DataThatIsNotAWholePngGivesNoIcon) {
+    const QByteArray png = ReadFile(QString::fromLatin1(kIconResource));
+    ASSERT_FALSE(png.isEmpty());
+    ASSERT_FALSE(IconFromPng(png).isNull());
+    const DamagedImage cases[] = {
+        {"empty data", [](QByteArray& b) { b.clear(); }},
+        {"cut inside the signature", [](QByteArray& b) { b.truncate(5); }},
+        {"cut inside the header chunk", [](QByteArray& b) { b.truncate(20); }},
+        {"signature damaged", [](QByteArray& b) { b[1] = 'Q'; }},
+        {"the icon file itself", [](QByteArray& b) { b = CommittedIcon(); }},
     };
-    for (const DamagedIcon& c : cases) {
-        QByteArray damaged = ico;
+    for (const DamagedImage& c : cases) {
+        QByteArray damaged = png;
         c.damage(damaged);
-        EXPECT_TRUE(DecodeIcon(damaged).isNull()) << c.what;
+        EXPECT_TRUE(IconFromPng(damaged).isNull()) << c.what;
     }
 }
 

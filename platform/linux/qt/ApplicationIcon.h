@@ -2,16 +2,15 @@
 
 #include <QByteArrayView>
 #include <QIcon>
-#include <QImage>
 
 namespace zuk {
 
-// The embedded application icon with its transparency mask applied.
+// The embedded application icon: the icon file's one image with its
+// transparency mask, made a PNG with alpha when the program is built.
 QIcon ApplicationIcon();
 
-// The first image of an icon file holding a 24-bit bitmap with its AND mask,
-// as ARGB32 (premultiplied): opaque where the mask is clear, fully transparent
-// where it is set. A null image for anything else or a file cut short.
-QImage DecodeIcon(QByteArrayView ico);
+// An icon from the bytes of a PNG image; a null icon for anything that is not
+// a whole PNG image.
+QIcon IconFromPng(QByteArrayView png);
 
 }  // namespace zuk

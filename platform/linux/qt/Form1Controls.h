@@ -10,11 +10,12 @@ class QWidget;
 
 namespace zuk {
 
-// Resource paths of the images embedded in the executable. The background
-// picture is kept as plain pixels, a binary PPM made from the GIF at build
-// time, so that showing it needs neither an image plugin nor a decoder.
+// Resource paths of the images embedded in the executable, made at build time
+// from the committed GIF and icon into formats that QtGui reads without an
+// image plugin: the background picture as a binary PPM, the icon as a PNG
+// whose alpha is the icon's transparency mask.
 inline constexpr const char* kBackgroundResource = ":/images/background.ppm";
-inline constexpr const char* kIconResource = ":/images/Setup.ico";
+inline constexpr const char* kIconResource = ":/images/Setup.png";
 
 // Pixel rectangle of a control at 96 dpi logical pixels.
 struct PixelRect {

@@ -24,6 +24,8 @@ constexpr Qt::WindowFlags kFixedFrame = Qt::Window | Qt::CustomizeWindowHint | Q
 
 Form1Window::Form1Window(QWidget* parent) : QWidget(parent, kFixedFrame) {
     setWindowTitle(QString::fromUtf8(kForm1.caption.data(), static_cast<qsizetype>(kForm1.caption.size())));
+    // Decoded once, here: the dialogs and message boxes over the window take
+    // their icon from it.
     setWindowIcon(ApplicationIcon());
     setFixedSize(TwipsToPixels(kForm1.clientWidth), TwipsToPixels(kForm1.clientHeight));
 
