@@ -11,10 +11,10 @@ const ControlLayout& LayoutOf(ControlId id) {
     return *it;
 }
 
-std::array<ControlId, 8> FocusOrder() {
-    std::array<ControlLayout, 8> byTab = kControls;
+PerControl<ControlId> FocusOrder() {
+    PerControl<ControlLayout> byTab = kControls;
     std::sort(byTab.begin(), byTab.end(), [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
-    std::array<ControlId, 8> order{};
+    PerControl<ControlId> order{};
     std::transform(byTab.begin(), byTab.end(), order.begin(), [](const auto& c) { return c.id; });
     return order;
 }

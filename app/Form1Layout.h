@@ -34,7 +34,7 @@ inline constexpr int kTwipsPerInch = 1440;
 
 inline constexpr WindowLayout kForm1 = {"Zukora", 5340, 7230};
 
-inline constexpr std::array<ControlLayout, 8> kControls = {{
+inline constexpr auto kControls = std::to_array<ControlLayout>({
     {ControlId::cmdreadme, "cmdreadme", ControlKind::PushButton, "Readme", 1200, 2880, 3015, 495, 0},
     {ControlId::cmdocodigo, "cmdocodigo", ControlKind::PushButton, "Documentação do Código", 1200, 3480, 3015, 495, 1},
     {ControlId::cmdmonografia, "cmdmonografia", ControlKind::PushButton, "Monografia", 1200, 4080, 3015, 495, 2},
@@ -43,13 +43,18 @@ inline constexpr std::array<ControlLayout, 8> kControls = {{
     {ControlId::cmdmanualuser, "cmdmanualuser", ControlKind::PushButton, "Manual do Usuário", 1200, 5880, 3015, 495, 5},
     {ControlId::cmdsimvec, "cmdsimvec", ControlKind::PushButton, "Descompactar Simulador", 1200, 6480, 3015, 495, 6},
     {ControlId::Picture1, "Picture1", ControlKind::Picture, "", -120, 0, 5475, 7260, 7},
-}};
+});
 
 // Front to back. Not the focus order.
-inline constexpr std::array<ControlId, 8> kStackingOrder = {
+inline constexpr auto kStackingOrder = std::to_array({
     ControlId::cmdinstjava,  ControlId::cmdsimvec,  ControlId::cmdmonografia, ControlId::cmdmanualuser,
     ControlId::cmdinsprolog, ControlId::cmdocodigo, ControlId::cmdreadme,     ControlId::Picture1,
-};
+});
+static_assert(kStackingOrder.size() == kControls.size(), "every control has its place in the stacking order");
+
+// One entry per control, in the order of the layout table.
+template <typename T>
+using PerControl = std::array<T, kControls.size()>;
 
 // Pixels for a length in twips at the given resolution (15 twips a pixel at 96 dpi).
 constexpr int TwipsToPixels(int twips, int dpi = 96) { return twips * dpi / kTwipsPerInch; }
@@ -57,7 +62,7 @@ constexpr int TwipsToPixels(int twips, int dpi = 96) { return twips * dpi / kTwi
 const ControlLayout& LayoutOf(ControlId id);
 
 // The controls sorted by tab index: where the focus goes on Tab.
-std::array<ControlId, 8> FocusOrder();
+PerControl<ControlId> FocusOrder();
 
 // The control that Tab (forward) or Shift+Tab (backward) moves the focus to;
 // the order wraps round at both ends.

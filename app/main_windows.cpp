@@ -11,8 +11,8 @@
 
 namespace {
 
-// Balances the COM initialisation that the picture loader and the shell's
-// folder dialog need on the window's thread.
+// The one COM initialisation of the program, balanced at its end: the
+// picture loader and the shell's folder dialog need it on the window's thread.
 class OleScope {
 public:
     OleScope() : ok_(SUCCEEDED(OleInitialize(nullptr))) {}

@@ -1,5 +1,5 @@
 // What the launcher needs of the window toolkit once the window is up:
-// switching a button's enabled state and the handle that owns modal dialogs.
+// switching a button's enabled state and the handle that owns the folder dialog.
 // Creating the window from the layout table is each toolkit's own business.
 #pragma once
 
@@ -26,8 +26,10 @@ public:
     // Throws PlatformError when the toolkit refuses the change.
     virtual void SetButtonEnabled(ControlId button, bool enabled) = 0;
 
-    // 32-bit handle of the main window, good as owner of a modal dialog.
-    virtual std::uint32_t WindowHandle() const = 0;
+    // 32-bit handle of the main window as the folder dialog takes its owner.
+    // 0 where the system's dialog finds its owner otherwise: the Qt folder
+    // dialog is handed the owner widget itself.
+    virtual std::uint32_t WindowHandle() const { return 0; }
 };
 
 }  // namespace zuk

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/Form1Layout.h"
 #include "platform/WindowOps.h"
 #include "platform/windows/WinHandles.h"
 
@@ -58,7 +59,7 @@ private:
     HWND window_ = nullptr;
     Form1* form_ = nullptr;
     GdiObject picture_;
-    std::array<HWND, 8> controls_{};
+    PerControl<HWND> controls_{};
     // Where the focus goes back to when the window is activated again.
     std::optional<ControlId> lastFocus_;
     bool failed_ = false;

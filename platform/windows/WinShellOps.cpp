@@ -1,40 +1,17 @@
 #include "platform/windows/WinShellOps.h"
 
 #include <windows.h>
-#include <objbase.h>
 #include <shlobj.h>
 
 #include <cwchar>
 #include <string>
 
 #include "platform/CommandLineRule.h"
-#include "platform/Platform.h"
 #include "platform/windows/WideText.h"
 
 namespace zuk {
 
 namespace {
-
-// The shell's dialog wants COM on the calling thread. A thread that has it
-// already (S_FALSE) or has it in the other threading model keeps it as it is;
-// only a successful initialisation here is undone here.
-class ComApartment {
-public:
-    ComApartment() {
-        const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        if (FAILED(result) && result != RPC_E_CHANGED_MODE)
-            throw PlatformError("CoInitializeEx: " + SystemMessage(static_cast<unsigned long>(result)));
-        initialised_ = SUCCEEDED(result);
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() {
-        if (initialised_) CoUninitialize();
-    }
-
-private:
-    bool initialised_ = false;
-};
 
 // What the dialog's callback needs to reach the caller's callback: the
 // record's lParam carries it, since the core's own lParam goes along as data.
@@ -68,7 +45,6 @@ std::wstring WideUpToNul(const std::string& text) {
 }  // namespace
 
 ItemList WinShellOps::BrowseForFolder(const BrowseInfo& info) {
-    const ComApartment com;
     const std::wstring title = Utf8ToWide(info.lpszTitle);
     CallbackContext context{this, info.lpfn, info.lParam};
 

@@ -1,4 +1,6 @@
-// The shell's own folder dialog, in its wide (Unicode) forms.
+// The shell's own folder dialog, in its wide (Unicode) forms. The dialog
+// needs COM on the calling thread: the program initialises it once, for the
+// window's thread, before any of these is called.
 #pragma once
 
 #include "winwrappers/ShellOps.h"

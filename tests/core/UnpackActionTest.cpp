@@ -163,7 +163,9 @@ TEST(UnpackAction, SimulatorStartsOnlyOnYes) {
 
         EXPECT_EQ(rig.platform.messages, (std::vector<Message>{{kQuestion, kMbYesNo}}));
         ASSERT_EQ(rig.platform.launches.size(), c.launches);
-        if (c.launches == 2) EXPECT_EQ(rig.platform.launches[1], (Launch{"C:\\Temp\\ZUK\\zuk.exe", kShowMaximized}));
+        if (c.launches == 2) {
+            EXPECT_EQ(rig.platform.launches[1], (Launch{"C:\\Temp\\ZUK\\zuk.exe", kShowMaximized}));
+        }
         EXPECT_TRUE(rig.ButtonEnabled());
     }
 }

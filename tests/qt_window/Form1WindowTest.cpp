@@ -124,9 +124,6 @@ TEST_F(Form1WindowTest, WindowHasAFixedSizeNoMinMaxButtonsAnIconAndStartsCentred
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint offset = window.geometry().center() - screen.center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
-
-    EXPECT_NE(window.WindowHandle(), 0u);
-    EXPECT_EQ(window.WindowHandle(), window.WindowHandle());
 }
 
 TEST_F(Form1WindowTest, TabWalksTheFocusOrderRoundAndShiftTabWalksItBack) {

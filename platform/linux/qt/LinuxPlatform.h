@@ -11,7 +11,6 @@ namespace zuk {
 class LinuxPlatform : public Platform {
 public:
     explicit LinuxPlatform(QWidget* owner = nullptr) : owner_(owner) {}
-    void SetOwner(QWidget* owner) { owner_ = owner; }
 
     std::string ApplicationFolder() override;
     std::int32_t LaunchProgram(const std::string& commandLine, int windowStyle) override;

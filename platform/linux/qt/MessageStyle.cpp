@@ -17,15 +17,15 @@ struct ButtonSet {
 };
 
 // Indexed by the low four bits of the style (MB_OK .. MB_RETRYCANCEL).
-const std::array<ButtonSet, 6>& ButtonSets() {
-    static const std::array<ButtonSet, 6> sets = {{
+const auto& ButtonSets() {
+    static const auto sets = std::to_array<ButtonSet>({
         {{SB::Ok}, SB::Ok},
         {{SB::Ok, SB::Cancel}, SB::Cancel},
         {{SB::Abort, SB::Retry, SB::Ignore}, SB::NoButton},
         {{SB::Yes, SB::No, SB::Cancel}, SB::Cancel},
         {{SB::Yes, SB::No}, SB::NoButton},
         {{SB::Retry, SB::Cancel}, SB::Cancel},
-    }};
+    });
     return sets;
 }
 
@@ -34,19 +34,19 @@ struct IconEntry {
     QMessageBox::Icon icon;
 };
 
-constexpr std::array<IconEntry, 4> kIcons = {{
+constexpr auto kIcons = std::to_array<IconEntry>({
     {0x10, QMessageBox::Critical},
     {0x20, QMessageBox::Question},
     {0x30, QMessageBox::Warning},
     {0x40, QMessageBox::Information},
-}};
+});
 
 struct AnswerEntry {
     SB button;
     int code;
 };
 
-constexpr std::array<AnswerEntry, 7> kAnswers = {{
+constexpr auto kAnswers = std::to_array<AnswerEntry>({
     {SB::Ok, 1},
     {SB::Cancel, 2},
     {SB::Abort, 3},
@@ -54,7 +54,7 @@ constexpr std::array<AnswerEntry, 7> kAnswers = {{
     {SB::Ignore, 5},
     {SB::Yes, 6},
     {SB::No, 7},
-}};
+});
 
 constexpr int kButtonSetMask = 0x0F;
 constexpr int kIconMask = 0xF0;

@@ -70,8 +70,6 @@ std::optional<ControlId> Form1Window::ControlOf(const QWidget* widget) const {
 
 void Form1Window::SetButtonEnabled(ControlId button, bool enabled) { Control(button)->setEnabled(enabled); }
 
-std::uint32_t Form1Window::WindowHandle() const { return static_cast<std::uint32_t>(winId()); }
-
 bool Form1Window::focusNextPrevChild(bool next) {
     const std::optional<ControlId> current = ControlOf(focusWidget());
     if (!current) return QWidget::focusNextPrevChild(next);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -37,7 +36,6 @@ public:
     std::optional<ControlId> ControlOf(const QWidget* widget) const;
 
     void SetButtonEnabled(ControlId button, bool enabled) override;
-    std::uint32_t WindowHandle() const override;
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -45,7 +43,7 @@ protected:
 private:
     void OnClick(ControlId id);
 
-    std::array<QWidget*, kControls.size()> controls_{};
+    PerControl<QWidget*> controls_{};
     Form1* form_ = nullptr;
     FatalErrorReporter reporter_ = &ReportFatalError;
 };

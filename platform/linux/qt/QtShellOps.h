@@ -18,8 +18,6 @@ public:
     QtShellOps(const QtShellOps&) = delete;
     QtShellOps& operator=(const QtShellOps&) = delete;
 
-    void SetOwner(QWidget* owner) { owner_ = owner; }
-
     ItemList BrowseForFolder(const BrowseInfo& info) override;
     int GetPathFromIDList(ItemList item, std::string& buffer) override;
     void FreeItemList(ItemList item) override;
