@@ -8,24 +8,26 @@ namespace zuk {
 
 namespace {
 
-constexpr Piece Lit(std::string_view text) { return {PieceKind::Literal, text}; }
+constexpr Piece Literal(std::string_view text) { return {PieceKind::Literal, text}; }
 constexpr Piece kFolder{PieceKind::ApplicationFolder};
-constexpr Piece kQ{PieceKind::QuoteCharacter};
-constexpr Piece kBlank = Lit(" ");
+constexpr Piece kQuoteMark{PieceKind::QuoteCharacter};
+constexpr Piece kBlank = Literal(" ");
 
-constexpr std::array kReadme = {Lit("notepad.exe"), kBlank, kQ, kFolder, Lit("\\Readme.txt"), kQ};
+constexpr std::array kReadme = {Literal("notepad.exe"), kBlank, kQuoteMark, kFolder, Literal("\\Readme.txt"),
+                                kQuoteMark};
 constexpr std::array kCodeDocs = {Piece{PieceKind::EnvironmentValue, "ProgramFiles"},
-                                  Lit("\\Internet Explorer\\iexplore.exe"),
+                                  Literal("\\Internet Explorer\\iexplore.exe"),
                                   kBlank,
-                                  kQ,
+                                  kQuoteMark,
                                   kFolder,
-                                  Lit("\\Simulador\\doc\\index.html"),
-                                  kQ};
-constexpr std::array kThesis = {kFolder, Lit("\\Utils\\FoxitReader.exe"), kBlank, kQ, kFolder, Lit("\\Documentos\\ZUK.pdf"), kQ};
-constexpr std::array kJvm = {kFolder, Lit("\\Utils\\jre-6u3-windows-i586-p.exe")};
-constexpr std::array kProlog = {kFolder, Lit("\\Utils\\Prolog 5.6.57.exe")};
-constexpr std::array kManual = {kFolder, Lit("\\Utils\\FoxitReader.exe"), kBlank, kQ, kFolder,
-                                Lit("\\Documentos\\Manual do Usu\xC3\xA1rio.pdf"), kQ};
+                                  Literal("\\Simulador\\doc\\index.html"),
+                                  kQuoteMark};
+constexpr std::array kThesis = {kFolder, Literal("\\Utils\\FoxitReader.exe"), kBlank, kQuoteMark, kFolder,
+                                Literal("\\Documentos\\ZUK.pdf"), kQuoteMark};
+constexpr std::array kJvm = {kFolder, Literal("\\Utils\\jre-6u3-windows-i586-p.exe")};
+constexpr std::array kProlog = {kFolder, Literal("\\Utils\\Prolog 5.6.57.exe")};
+constexpr std::array kManual = {kFolder, Literal("\\Utils\\FoxitReader.exe"), kBlank, kQuoteMark, kFolder,
+                                Literal("\\Documentos\\Manual do Usuário.pdf"), kQuoteMark};
 
 }  // namespace
 

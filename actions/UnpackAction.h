@@ -14,9 +14,9 @@
 namespace zuk {
 
 inline constexpr const char* kFolderPrompt = "Please select a folder:";
-inline constexpr const char* kStartQuestion = "Voc\xC3\xAA deseja iniciar o Simulador?";
+inline constexpr const char* kStartQuestion = "Você deseja iniciar o Simulador?";
 inline constexpr const char* kUnpackWarning =
-    "Ocorreu um erro ao descompactar o arquivo do simulador devido \xC3\xA0 erros de permiss\xC3\xA3o.\r\n"
+    "Ocorreu um erro ao descompactar o arquivo do simulador devido à erros de permissão.\r\n"
     "Favor executar o passo 3 do arquivo Readme manualmente.";
 
 // The chosen folder, one backslash, and ZUK.

@@ -39,7 +39,7 @@ struct Launcher {
     Form1 form{window, platform, shell, processes};
 };
 
-const char* const kManualPdf = "Manual do Usu\xC3\xA1rio.pdf";
+const char* const kManualPdf = "Manual do Usuário.pdf";
 
 struct ActionCase {
     const char* title;

@@ -87,7 +87,7 @@ TEST_F(FolderPickerTest, ResultIsThePathUpToTheFirstNulOfA512BlankBuffer) {
         {"C:\\Temp", "C:\\Temp"},
         {"\\\\srv\\share\\dir", "\\\\srv\\share\\dir"},
         {"C:\\Temp\0junk behind the NUL"s, "C:\\Temp"},
-        {"C:\\Usu\xC3\xA1rios\\A\xC3\xA7\xC3\xA3o", "C:\\Usu\xC3\xA1rios\\A\xC3\xA7\xC3\xA3o"},
+        {"C:\\Usuários\\Ação", "C:\\Usuários\\Ação"},
         {longPath, longPath},  // longer than the buffer: the query grows it
     };
     for (const Case& c : cases) {

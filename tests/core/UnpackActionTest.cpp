@@ -20,9 +20,9 @@ constexpr ItemList kChosen = 0x5150;
 constexpr std::int32_t kUnzipPid = 4242;
 constexpr ProcessHandle kUnzipHandle = 9;
 
-const std::string kQuestion = "Voc\xC3\xAA deseja iniciar o Simulador?";
+const std::string kQuestion = "Você deseja iniciar o Simulador?";
 const std::string kWarning =
-    "Ocorreu um erro ao descompactar o arquivo do simulador devido \xC3\xA0 erros de permiss\xC3\xA3o.\r\n"
+    "Ocorreu um erro ao descompactar o arquivo do simulador devido à erros de permissão.\r\n"
     "Favor executar o passo 3 do arquivo Readme manualmente.";
 
 const std::string kUnzipLine =

@@ -75,11 +75,11 @@ struct Expected {
 // The window as drawn on paper, in pixels at 96 dpi.
 const Expected kExpected[] = {
     {ControlId::cmdreadme, "cmdreadme", "Readme", 80, 192, 201, 33},
-    {ControlId::cmdocodigo, "cmdocodigo", "Documenta\u00e7\u00e3o do C\u00f3digo", 80, 232, 201, 33},
+    {ControlId::cmdocodigo, "cmdocodigo", "Documentação do Código", 80, 232, 201, 33},
     {ControlId::cmdmonografia, "cmdmonografia", "Monografia", 80, 272, 201, 33},
-    {ControlId::cmdinstjava, "cmdinstjava", "Instala\u00e7\u00e3o da JVM", 80, 312, 201, 33},
-    {ControlId::cmdinsprolog, "cmdinsprolog", "Instala\u00e7\u00e3o do Prolog", 80, 352, 201, 33},
-    {ControlId::cmdmanualuser, "cmdmanualuser", "Manual do Usu\u00e1rio", 80, 392, 201, 33},
+    {ControlId::cmdinstjava, "cmdinstjava", "Instalação da JVM", 80, 312, 201, 33},
+    {ControlId::cmdinsprolog, "cmdinsprolog", "Instalação do Prolog", 80, 352, 201, 33},
+    {ControlId::cmdmanualuser, "cmdmanualuser", "Manual do Usuário", 80, 392, 201, 33},
     {ControlId::cmdsimvec, "cmdsimvec", "Descompactar Simulador", 80, 432, 201, 33},
     {ControlId::Picture1, "Picture1", nullptr, -8, 0, 365, 484},
 };
@@ -166,7 +166,7 @@ const std::vector<ClickCase>& DocumentClicks() {
         {ControlId::cmdinstjava, R"(C:\Medium\Utils\jre-6u3-windows-i586-p.exe)", 1},
         {ControlId::cmdinsprolog, R"(C:\Medium\Utils\Prolog 5.6.57.exe)", 1},
         {ControlId::cmdmanualuser,
-         "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\Manual do Usu\u00e1rio.pdf\"", 3},
+         "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\Manual do Usuário.pdf\"", 3},
     };
     return cases;
 }

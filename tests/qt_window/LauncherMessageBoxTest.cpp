@@ -142,11 +142,11 @@ TEST_F(LauncherMessageBoxTest, BoxShowsTheStyleAndAnswersLikeAWindowsBox) {
 TEST_F(LauncherMessageBoxTest, CrLfIsOneLineBreakAndAccentsAndMarkupShowAsWritten) {
     SeenBox seen;
     ShowAndAnswer(platform,
-                  "Ocorreu um erro devido \u00e0 erros de permiss\u00e3o.\r\nFavor <b>executar</b> o passo 3.",
+                  "Ocorreu um erro devido à erros de permissão.\r\nFavor <b>executar</b> o passo 3.",
                   kMbIconExclamation, Qt::Key_Return, seen);
     EXPECT_EQ(
         seen.text,
-        QString::fromUtf8("Ocorreu um erro devido \u00e0 erros de permiss\u00e3o.\nFavor <b>executar</b> o passo 3."));
+        QString::fromUtf8("Ocorreu um erro devido à erros de permissão.\nFavor <b>executar</b> o passo 3."));
 }
 
 TEST(MessageStyleTest, ButtonSetsWindowsDoesNotDefineAreRefused) {

@@ -100,7 +100,7 @@ struct QtShellOpsTest : ::testing::Test {
 };
 
 TEST_F(QtShellOpsTest, ChosenFolderIsAnItemWhosePathFillsTheBufferUntilFreed) {
-    const QString folder = MakeFolder(QString::fromUtf8("Escolhida a\xC3\xA7\xC3\xA3o"));
+    const QString folder = MakeFolder(QString::fromUtf8("Escolhida ação"));
     QString title, prompt;
     When(
         &user, [] { return OpenFolderDialog() != nullptr; },
@@ -169,7 +169,7 @@ TEST_F(QtShellOpsTest, FolderTheCommandLineCannotCarryIsRefusedAndTheDialogOffer
         const std::string chosen = BrowseForFolder(shell, 0, "", kPrompt, 0, 0);
 
         EXPECT_EQ(warningTitle, "Zukora");
-        EXPECT_TRUE(warningText.contains(QString::fromUtf8("n\xC3\xA3o pode ser usada"))) << warningText.toStdString();
+        EXPECT_TRUE(warningText.contains(QString::fromUtf8("não pode ser usada"))) << warningText.toStdString();
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(chosen, good.toStdString());
     }
@@ -177,8 +177,7 @@ TEST_F(QtShellOpsTest, FolderTheCommandLineCannotCarryIsRefusedAndTheDialogOffer
 
 TEST_F(QtShellOpsTest, StartFolderIsSelectedAndEachSelectionShownInTheStatusArea) {
     const QString start =
-        MakeFolder(QString::fromUtf8("In\xC3\xAD"
-                                     "cio"));
+        MakeFolder(QString::fromUtf8("Início"));
     const QString other = MakeFolder("Outra/Funda");
     QString selectedAtStart, statusAtStart, statusAfterClick;
     bool statusShown = false;

@@ -9,22 +9,22 @@ namespace zuk {
 
 namespace {
 
-using SB = QMessageBox::StandardButton;
+using Button = QMessageBox::StandardButton;
 
 struct ButtonSet {
-    std::vector<SB> buttons;
-    SB escape;
+    std::vector<Button> buttons;
+    Button escape;
 };
 
 // Indexed by the low four bits of the style (MB_OK .. MB_RETRYCANCEL).
 const auto& ButtonSets() {
     static const auto sets = std::to_array<ButtonSet>({
-        {{SB::Ok}, SB::Ok},
-        {{SB::Ok, SB::Cancel}, SB::Cancel},
-        {{SB::Abort, SB::Retry, SB::Ignore}, SB::NoButton},
-        {{SB::Yes, SB::No, SB::Cancel}, SB::Cancel},
-        {{SB::Yes, SB::No}, SB::NoButton},
-        {{SB::Retry, SB::Cancel}, SB::Cancel},
+        {{Button::Ok}, Button::Ok},
+        {{Button::Ok, Button::Cancel}, Button::Cancel},
+        {{Button::Abort, Button::Retry, Button::Ignore}, Button::NoButton},
+        {{Button::Yes, Button::No, Button::Cancel}, Button::Cancel},
+        {{Button::Yes, Button::No}, Button::NoButton},
+        {{Button::Retry, Button::Cancel}, Button::Cancel},
     });
     return sets;
 }
@@ -42,18 +42,18 @@ constexpr auto kIcons = std::to_array<IconEntry>({
 });
 
 struct AnswerEntry {
-    SB button;
+    Button button;
     int code;
 };
 
 constexpr auto kAnswers = std::to_array<AnswerEntry>({
-    {SB::Ok, 1},
-    {SB::Cancel, 2},
-    {SB::Abort, 3},
-    {SB::Retry, 4},
-    {SB::Ignore, 5},
-    {SB::Yes, 6},
-    {SB::No, 7},
+    {Button::Ok, 1},
+    {Button::Cancel, 2},
+    {Button::Abort, 3},
+    {Button::Retry, 4},
+    {Button::Ignore, 5},
+    {Button::Yes, 6},
+    {Button::No, 7},
 });
 
 constexpr int kButtonSetMask = 0x0F;
@@ -71,7 +71,7 @@ MessageBoxLayout DecodeMessageStyle(int style) {
 
     // MB_DEFBUTTON2/3 pick a later button; one past the set falls back to the first, as Windows does.
     const auto defaultIndex = static_cast<std::size_t>((style & kDefaultButtonMask) >> kDefaultButtonShift);
-    const SB defaultButton =
+    const Button defaultButton =
         defaultIndex < buttons.buttons.size() ? buttons.buttons[defaultIndex] : buttons.buttons.front();
 
     QMessageBox::Icon icon = QMessageBox::NoIcon;
