@@ -106,9 +106,8 @@ bool Form1Window::Create(Form1& form) {
     PlaceCentred();
 
     // Also on the window itself, where the title bar and the task switcher
-    // look first.
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
-    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
+    // look first: each size drawn from the 72 x 72 image for the window's DPI.
+    icons_.Apply(window_, module_, ZUK_ICON_GROUP, dpi_);
 
     picture_ = LoadPictureResource(module_, ZUK_BACKGROUND_PICTURE);
     CreateControls();
@@ -154,6 +153,7 @@ void Form1Window::ApplyDpi(UINT dpi, const RECT& suggested) {
                      bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     UseFontFor(dpi_);
+    icons_.Apply(window_, module_, ZUK_ICON_GROUP, dpi_);
     InvalidateRect(window_, nullptr, TRUE);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/WindowOps.h"
 #include "platform/windows/WinHandles.h"
+#include "platform/windows/WindowIcons.h"
 
 namespace zuk {
 
@@ -66,6 +67,8 @@ private:
     // for it.
     UINT dpi_ = 96;
     GdiObject font_;
+    // The window's icons, drawn for its DPI.
+    WindowIcons icons_;
     std::array<HWND, 8> controls_{};
     // Where the focus goes back to when the window is activated again.
     std::optional<ControlId> lastFocus_;

@@ -39,6 +39,13 @@ UINT SystemDpi() {
     return ScreenDpi();
 }
 
+int MetricForDpi(int index, UINT dpi) {
+    static const auto metricForDpi = User32Function<decltype(&GetSystemMetricsForDpi)>("GetSystemMetricsForDpi");
+    // Without the per-DPI call the process runs at the system DPI, which is
+    // what the plain metrics are for.
+    return metricForDpi ? metricForDpi(index, dpi) : GetSystemMetrics(index);
+}
+
 SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi) {
     static const auto adjustForDpi = User32Function<decltype(&AdjustWindowRectExForDpi)>("AdjustWindowRectExForDpi");
     RECT frame = {0, 0, client.cx, client.cy};

@@ -16,6 +16,9 @@ UINT DpiOfWindow(HWND window);
 // The DPI every window of the process starts from.
 UINT SystemDpi();
 
+// A system metric (GetSystemMetrics) as it is at the given DPI.
+int MetricForDpi(int index, UINT dpi);
+
 // The outer size of a window of this style whose client area is `client`
 // at the given DPI: the frame and title bar at that DPI.
 SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi);
