@@ -2,8 +2,9 @@
 """Form1 under Wine at 96, 120, 144 and 192 DPI (LogPixels of a private
 prefix): the client size, every control's rectangle from its twips, the
 captions inside their buttons in the controls' own font, the font grown with
-the DPI, and the picture resampled to its frame. Then a move to a monitor of
-another DPI (WM_DPICHANGED) and back. One Wine start per resolution; the
+the DPI, the picture resampled to its frame and the window's icons drawn at
+the DPI's sizes. Then a move to a monitor of another DPI (WM_DPICHANGED) and
+back. One Wine start per resolution; the
 checks read what those starts saw."""
 
 import collections
@@ -12,6 +13,7 @@ import subprocess
 import unittest
 
 import winetest
+from test_window import x_window_icons
 
 ASSETS = pathlib.Path(__file__).resolve().parents[2] / "app" / "assets"
 BACKGROUND = ASSETS / "background.gif"
@@ -104,6 +106,7 @@ def suggested_rect(window, dpi):
 class Form1AtEachDpi(unittest.TestCase):
     seen = {}
     moved = {}
+    icon_sizes = {}
 
     @classmethod
     def setUpClass(cls):
@@ -111,6 +114,7 @@ class Form1AtEachDpi(unittest.TestCase):
             wine = winetest.WineRun(f"dpi{dpi}", dpi=dpi, screen="1600x1200").__enter__()
             try:
                 cls.seen[dpi] = Seen(wine, wine.start_setup(), "screen.png")
+                cls.icon_sizes[f"{dpi} dpi"] = (dpi, cls._icon_sizes(wine))
                 if dpi == 96:
                     cls._move_between_monitors(wine)
             finally:
@@ -124,6 +128,12 @@ class Form1AtEachDpi(unittest.TestCase):
             wine.probe("dpichanged", winetest.CAPTION, str(dpi), *map(str, rect))
             winetest.settle(0.5)
             cls.moved[(step, dpi)] = (rect, Seen(wine, wine.main_window(), f"moved{step}.png"))
+            cls.icon_sizes[f"moved to {dpi} dpi ({step})"] = (dpi, cls._icon_sizes(wine))
+
+    @staticmethod
+    def _icon_sizes(wine):
+        [window_id] = wine.x_window_ids()
+        return sorted(x_window_icons(wine, window_id))
 
     def views(self):
         """(label, dpi, Seen) for every resolution and every step of the move."""
@@ -213,6 +223,14 @@ class Form1AtEachDpi(unittest.TestCase):
         for (step, dpi), (rect, seen) in sorted(self.moved.items()):
             with self.subTest(step=step, dpi=dpi):
                 self.assertEqual(seen.window["rect"], rect)
+
+    def test_icons_drawn_for_the_dpi(self):
+        # Big and small icon, 32 and 16 pixels at 96 dpi, as Wine hands them
+        # to the X server: at start and after each move.
+        for label, (dpi, sizes) in sorted(self.icon_sizes.items()):
+            with self.subTest(label):
+                big, small = 32 * dpi // 96, 16 * dpi // 96
+                self.assertEqual(sizes, sorted({(small, small), (big, big)}))
 
 
 if __name__ == "__main__":
