@@ -87,12 +87,12 @@ class Record:
 
 
 class WineRun:
-    def __init__(self, name, missing=(), dpi=None, screen="1024x768"):
+    def __init__(self, name, missing=(), medium=MEDIUM_NAME, dpi=None, screen="1024x768"):
         self.work = WORK / name
         self.missing = set(missing)
         self.dpi = dpi
         self.screen = screen
-        self.medium = self.work / MEDIUM_NAME
+        self.medium = self.work / medium
         self.log = self.work / "record.log"
         self.setup = None
         self.main_hwnd = None
