@@ -66,45 +66,45 @@ TEST_P(DocumentActionLines, LaunchesTheExactLineWithItsStyle) {
     EXPECT_TRUE(l.window.enabled[c.button]);
 }
 
-const std::string M = "C:\\Medium";
-const std::string D = "D:\\";
-const std::string N = "\\\\srv\\share\\Medium";
+const std::string kMedium = "C:\\Medium";
+const std::string kDriveRoot = "D:\\";
+const std::string kShare = "\\\\srv\\share\\Medium";
 
 INSTANTIATE_TEST_SUITE_P(
     AllButtons, DocumentActionLines,
     ::testing::Values(
         // Application folder C:\Medium.
-        ActionCase{"readme", ControlId::cmdreadme, M, {}, "notepad.exe \"C:\\Medium\\Readme.txt\"", 1},
-        ActionCase{"codigo", ControlId::cmdocodigo, M, "C:\\Program Files",
+        ActionCase{"readme", ControlId::cmdreadme, kMedium, {}, "notepad.exe \"C:\\Medium\\Readme.txt\"", 1},
+        ActionCase{"codigo", ControlId::cmdocodigo, kMedium, "C:\\Program Files",
                    "C:\\Program Files\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3},
-        ActionCase{"monografia", ControlId::cmdmonografia, M, {},
+        ActionCase{"monografia", ControlId::cmdmonografia, kMedium, {},
                    "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\ZUK.pdf\"", 3},
-        ActionCase{"jvm", ControlId::cmdinstjava, M, {}, "C:\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
-        ActionCase{"prolog", ControlId::cmdinsprolog, M, {}, "C:\\Medium\\Utils\\Prolog 5.6.57.exe", 1},
-        ActionCase{"manual", ControlId::cmdmanualuser, M, {},
+        ActionCase{"jvm", ControlId::cmdinstjava, kMedium, {}, "C:\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
+        ActionCase{"prolog", ControlId::cmdinsprolog, kMedium, {}, "C:\\Medium\\Utils\\Prolog 5.6.57.exe", 1},
+        ActionCase{"manual", ControlId::cmdmanualuser, kMedium, {},
                    "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\" + std::string(kManualPdf) + "\"", 3},
         // Drive root D:\ keeps the doubled backslash everywhere but in the browser's line.
-        ActionCase{"readme", ControlId::cmdreadme, D, {}, "notepad.exe \"D:\\\\Readme.txt\"", 1},
-        ActionCase{"codigo", ControlId::cmdocodigo, D, "C:\\Program Files",
+        ActionCase{"readme", ControlId::cmdreadme, kDriveRoot, {}, "notepad.exe \"D:\\\\Readme.txt\"", 1},
+        ActionCase{"codigo", ControlId::cmdocodigo, kDriveRoot, "C:\\Program Files",
                    "C:\\Program Files\\Internet Explorer\\iexplore.exe \"D:\\Simulador\\doc\\index.html\"", 3},
-        ActionCase{"monografia", ControlId::cmdmonografia, D, {},
+        ActionCase{"monografia", ControlId::cmdmonografia, kDriveRoot, {},
                    "D:\\\\Utils\\FoxitReader.exe \"D:\\\\Documentos\\ZUK.pdf\"", 3},
-        ActionCase{"jvm", ControlId::cmdinstjava, D, {}, "D:\\\\Utils\\jre-6u3-windows-i586-p.exe", 1},
-        ActionCase{"prolog", ControlId::cmdinsprolog, D, {}, "D:\\\\Utils\\Prolog 5.6.57.exe", 1},
-        ActionCase{"manual", ControlId::cmdmanualuser, D, {},
+        ActionCase{"jvm", ControlId::cmdinstjava, kDriveRoot, {}, "D:\\\\Utils\\jre-6u3-windows-i586-p.exe", 1},
+        ActionCase{"prolog", ControlId::cmdinsprolog, kDriveRoot, {}, "D:\\\\Utils\\Prolog 5.6.57.exe", 1},
+        ActionCase{"manual", ControlId::cmdmanualuser, kDriveRoot, {},
                    "D:\\\\Utils\\FoxitReader.exe \"D:\\\\Documentos\\" + std::string(kManualPdf) + "\"", 3},
         // Network share: only the browser's line loses the leading pair.
-        ActionCase{"readme", ControlId::cmdreadme, N, {}, "notepad.exe \"\\\\srv\\share\\Medium\\Readme.txt\"", 1},
-        ActionCase{"codigo", ControlId::cmdocodigo, N, "C:\\Program Files",
+        ActionCase{"readme", ControlId::cmdreadme, kShare, {}, "notepad.exe \"\\\\srv\\share\\Medium\\Readme.txt\"", 1},
+        ActionCase{"codigo", ControlId::cmdocodigo, kShare, "C:\\Program Files",
                    "C:\\Program Files\\Internet Explorer\\iexplore.exe \"\\srv\\share\\Medium\\Simulador\\doc\\index.html\"",
                    3},
-        ActionCase{"jvm", ControlId::cmdinstjava, N, {}, "\\\\srv\\share\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
+        ActionCase{"jvm", ControlId::cmdinstjava, kShare, {}, "\\\\srv\\share\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
         // "ProgramFiles" unset, and ending in a backslash.
-        ActionCase{"codigo_unset", ControlId::cmdocodigo, M, {},
+        ActionCase{"codigo_unset", ControlId::cmdocodigo, kMedium, {},
                    "\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3},
-        ActionCase{"codigo_empty", ControlId::cmdocodigo, M, "",
+        ActionCase{"codigo_empty", ControlId::cmdocodigo, kMedium, "",
                    "\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3},
-        ActionCase{"codigo_trailing", ControlId::cmdocodigo, M, "C:\\Program Files\\",
+        ActionCase{"codigo_trailing", ControlId::cmdocodigo, kMedium, "C:\\Program Files\\",
                    "C:\\Program Files\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3}),
     [](const auto& info) { return std::string(info.param.title) + "_" + std::to_string(info.index); });
 
