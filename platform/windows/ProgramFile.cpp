@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/LauncherTexts.h"
 #include "platform/windows/ProgramName.h"
 #include "platform/windows/WideText.h"
 
@@ -31,7 +32,7 @@ std::wstring GrowingQuery(Call call, DWORD& error) {
 }  // namespace
 
 PlatformError CannotStart(const std::string& program, unsigned long errorCode) {
-    return PlatformError("N\xC3\xA3o foi poss\xC3\xADvel iniciar \"" + program + "\": " + SystemMessage(errorCode));
+    return PlatformError(CannotStartText(program, SystemMessage(errorCode)));
 }
 
 std::wstring ResolveProgramFile(const std::string& commandLine) {

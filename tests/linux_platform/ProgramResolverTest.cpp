@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "StartRefusal.h"
 #include "TempFolder.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/ProgramResolver.h"
@@ -94,16 +95,16 @@ TEST_F(ProgramResolverTest, RefusesWhatCannotRunNamingProgramAndReason) {
         std::string message;
     } cases[] = {
         {disc + R"(\Utils\jre-6u3-windows-i586-p.exe)",
-         "Cannot start " + disc + "/Utils/jre-6u3-windows-i586-p.exe: No such file or directory"},
+         Refusal(disc + "/Utils/jre-6u3-windows-i586-p.exe", "No such file or directory")},
         {disc + R"(\Utils\FoxitReader.exe ")" + disc + R"(\Documentos\ZUK.pdf")",
-         "Cannot start " + disc + "/Utils/FoxitReader.exe: not a program this system can run"},
+         Refusal(disc + "/Utils/FoxitReader.exe", kNotRunnable)},
         {folder / "plain/windows-program",
-         "Cannot start " + folder / "plain/windows-program: not a program this system can run"},
+         Refusal(folder / "plain/windows-program", kNotRunnable)},
         {folder / "plain/not-executable",
-         "Cannot start " + folder / "plain/not-executable: not a program this system can run"},
-        {folder / "plain/empty", "Cannot start " + folder / "plain/empty: not a program this system can run"},
-        {folder / "plain", "Cannot start " + folder / "plain: Is a directory"},
-        {"no-such-tool x", "Cannot start no-such-tool: No such file or directory"},
+         Refusal(folder / "plain/not-executable", kNotRunnable)},
+        {folder / "plain/empty", Refusal(folder / "plain/empty", kNotRunnable)},
+        {folder / "plain", Refusal(folder / "plain", "Is a directory")},
+        {"no-such-tool x", Refusal("no-such-tool", "No such file or directory")},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.line, SearchPath()), c.message) << c.line;
     EXPECT_NE(ErrorOf("", SearchPath()), "");
@@ -112,7 +113,7 @@ TEST_F(ProgramResolverTest, RefusesWhatCannotRunNamingProgramAndReason) {
 
 TEST_F(ProgramResolverTest, DocumentViewerWithoutXdgOpenIsAnErrorNamingIt) {
     const std::string message = ErrorOf(R"(notepad.exe "C:\Medium\Readme.txt")", folder / "decoy");
-    EXPECT_NE(message.find("Cannot start xdg-open"), std::string::npos) << message;
+    EXPECT_NE(message.find(Refusal("xdg-open", "No such file or directory")), std::string::npos) << message;
     EXPECT_NE(message.find("notepad.exe"), std::string::npos) << message;
 }
 

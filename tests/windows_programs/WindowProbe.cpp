@@ -3,6 +3,9 @@
 //   WindowProbe list CAPTION          every top-level window with that caption
 //   WindowProbe send CAPTION MSG W L  SendMessage to the one with children,
 //                                     prints the result
+//   WindowProbe hung CAPTION          whether the system takes the one with
+//                                     children for a program that has stopped
+//                                     answering (IsHungAppWindow): true/false
 // Numbers may be given in decimal or 0x hex.
 #include <windows.h>
 
@@ -111,6 +114,14 @@ int wmain(int argc, wchar_t** argv) {
             SendMessageTimeoutW(window, static_cast<UINT>(Parse(argv[3])), static_cast<WPARAM>(Parse(argv[4])),
                                 static_cast<LPARAM>(Parse(argv[5])), SMTO_ABORTIFHUNG, 5000, &result);
             Print(Number(static_cast<long long>(result)) + "\n");
+            return 0;
+        }
+        return 1;
+    }
+    if (command == L"hung") {
+        for (HWND window : windows) {
+            if (!GetWindow(window, GW_CHILD)) continue;
+            Print(Bool(IsHungAppWindow(window)) + "\n");
             return 0;
         }
         return 1;

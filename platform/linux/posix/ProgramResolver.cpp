@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/CommandLineSplit.h"
 #include "platform/linux/posix/ErrnoText.h"
@@ -17,7 +18,7 @@ namespace zuk {
 
 namespace {
 
-constexpr const char* kNotRunnable = "not a program this system can run";
+constexpr const char* kNotRunnable = kNotRunnableHere;
 constexpr std::string_view kExeSuffix = ".exe";
 
 // Programs the launcher names only to show a document; whatever their folder,
@@ -48,7 +49,7 @@ LaunchPlan PlanFor(const std::string& file, const std::vector<std::string>& argu
 }
 
 std::string CannotStart(std::string_view program, std::string_view reason) {
-    return "Cannot start " + std::string(program) + ": " + std::string(reason);
+    return CannotStartText(std::string(program), std::string(reason));
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
 
 LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::string>& arguments,
                           std::string_view searchPath) {
-    if (program.empty()) throw PlatformError("Cannot start a program: the command line names none");
+    if (program.empty()) throw PlatformError(std::string(kCannotStartProgram) + ": " + kNoProgramNamed);
 
     std::string reason;
     if (program.find('/') == std::string::npos) {
@@ -108,8 +109,8 @@ LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::str
     if (IsDocumentViewer(program)) {
         auto opener = FindOnSearchPath(kDefaultApplicationOpener, searchPath);
         if (!opener)
-            throw PlatformError(CannotStart(kDefaultApplicationOpener, ErrnoText(ENOENT)) +
-                                " (it opens documents for " + program + ")");
+            throw PlatformError(CannotStart(kDefaultApplicationOpener, ErrnoText(ENOENT)) + " (" + kOpensDocumentsFor +
+                                " " + program + ")");
         return PlanFor(*opener, arguments);
     }
     throw PlatformError(CannotStart(program, reason));
