@@ -88,9 +88,10 @@ int Ping(const char* windowText, const char* limitText) {
     Connection connection = Connect();
     if (!connection) return 1;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-    // The answer goes to the root window, where a window manager sees it;
-    // watching the root's substructure sees it too, beside any manager.
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // The answer goes to the root window, for whoever watches the root's
+    // structure (toolkits send it so) or manages its substructure: watching
+    // both sees it, beside any manager.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection.get(), screen->root, XCB_CW_EVENT_MASK, &mask);
 
     const xcb_atom_t protocols = Atom(connection.get(), "WM_PROTOCOLS");

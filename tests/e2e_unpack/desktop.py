@@ -197,13 +197,24 @@ class Accessible:
         return x + width // 2, y + height // 2
 
     def find(self, role, label):
-        """The first widget below this one with that role and label, depth first, or None."""
-        for child in self.children():
-            if child.role() == role and child.label() == label:
-                return child
-            found = child.find(role, label)
-            if found is not None:
-                return found
+        """The nearest widget below this one with that role and label, or None. A part that
+        cannot be read just now (a view being refilled) is passed over."""
+        level = [self]
+        while level:
+            below = []
+            for widget in level:
+                try:
+                    children = widget.children()
+                except GLib.Error:
+                    continue
+                for child in children:
+                    try:
+                        if child.role() == role and child.label() == label:
+                            return child
+                    except GLib.Error:
+                        continue
+                    below.append(child)
+            level = below
         return None
 
     def text(self):

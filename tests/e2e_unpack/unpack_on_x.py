@@ -562,13 +562,13 @@ class UnpackTest(unittest.TestCase):
                     time.sleep(1)
                     setup.session.keys(dialog, "Return")
                 elif how.endswith("button"):
-                    setup.session.keys(dialog, "ctrl+a", "BackSpace")
-                    setup.session.type_text(dialog, os.path.basename(chosen))
+                    # The folder clicked in the view, then Choose.
+                    self.click_in_dialog(setup, "tree item", os.path.basename(chosen))
                     setup.wait_field(os.path.basename(chosen))
-                    time.sleep(1)
                     self.click_in_dialog(setup, "push button", "Choose")
                 else:
-                    self.click_in_dialog(setup, "list item", os.path.basename(chosen), double=True)
+                    # A double-click enters the folder; Choose then takes the folder shown.
+                    self.click_in_dialog(setup, "tree item", os.path.basename(chosen), double=True)
                     wait_for("the dialog to enter the folder", lambda: setup.app.dialog_folder(DIALOG) == chosen, 10)
                     self.click_in_dialog(setup, "push button", "Choose")
                 box = setup.wait_box("the box after the unpacking")
@@ -608,7 +608,13 @@ class UnpackTest(unittest.TestCase):
                 setup.cancel_dialog(dialog)
 
     def click_in_dialog(self, setup, role, label, double=False):
-        widget = wait_for(f"{label!r} in the dialog", lambda: setup.app.dialog(DIALOG).find(role, label), 10)
+        def found():
+            try:
+                return setup.app.dialog(DIALOG).find(role, label)
+            except GLib.Error:
+                return None  # the view changed while it was read: ask again
+
+        widget = wait_for(f"{label!r} in the dialog", found, 10)
         x, y = widget.centre()
         setup.session.xdotool("mousemove", "--sync", str(x - 2), str(y), "mousemove", "--sync", str(x), str(y),
                               "click", *(["--repeat", "2", "--delay", "80"] if double else []), "1")
@@ -770,6 +776,15 @@ class UnpackTest(unittest.TestCase):
         case.record_unzip(f'echo $$ > {quoted(pid_file)}.new && mv {quoted(pid_file)}.new {quoted(pid_file)}\n'
                           f'sleep 5\nexec {quoted(case.real_unzip)} "$@"')
         setup = self.start(case)
+        # The manager frames the window once it is shown, and may move it meanwhile.
+        wait_for("the window's frame", lambda: "_NET_FRAME_EXTENTS" in subprocess.run(
+            ["xprop", "-id", setup.window], env=self.session.env, capture_output=True, text=True).stdout, 10)
+        time.sleep(0.5)
+        # Framed, the window sits inside the manager's frame: its place on the screen, not in the frame.
+        info = subprocess.run(["xwininfo", "-id", setup.window], env=self.session.env, capture_output=True,
+                              text=True, check=True).stdout
+        setup.left = int(re.search(r"Absolute upper-left X:\s*(-?\d+)", info).group(1))
+        setup.top = int(re.search(r"Absolute upper-left Y:\s*(-?\d+)", info).group(1))
         picture = wait_for("the picture to be drawn", lambda: self.picture_pixels(setup))
         chosen = case.folder("destino")
         setup.choose(chosen)

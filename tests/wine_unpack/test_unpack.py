@@ -130,9 +130,9 @@ class Unpacking(unittest.TestCase):
 
 class LiveWindow(unittest.TestCase):
     def test_window_answers_while_the_tool_runs(self):
-        # The tool runs 7 s; the system takes a window for hung once its
+        # The tool runs 12 s; the system takes a window for hung once its
         # program has not looked at its messages for 5 s.
-        with UnpackRun("live_window", env={"ZUK_STANDIN_SLEEP_MS": "7000"}) as wine:
+        with UnpackRun("live_window", env={"ZUK_STANDIN_SLEEP_MS": "12000"}) as wine:
             chosen = wine.work / "Destino"
             chosen.mkdir()
             form = wine.start_setup()
@@ -142,7 +142,7 @@ class LiveWindow(unittest.TestCase):
             # A click on another button and keys during the wait start nothing.
             wine.click_control(form, winetest.control_by_text(form, "Readme"))
             wine.key("Tab", "Return", "space")
-            winetest.settle(5)
+            winetest.settle(4)
             self.assertEqual(wine.probe("hung", winetest.CAPTION).strip(), "false", "marked as not responding")
             self.assertEqual(wine.other_windows(), [], "the launcher went on before its tool ended")
 
@@ -272,6 +272,7 @@ class FolderNames(unittest.TestCase):
             dialog = wine.open_folder_dialog()
             self.assertTrue(wine.choose(dialog, W(chosen)), "the dialog offers the folder")
             ok = winetest.control_by_text(dialog, "OK")
+            self.assertTrue(ok["enabled"], "the dialog lets the folder be confirmed")
             if ok["enabled"]:
                 # The shell hands back the path cut to its buffer: refused
                 # with a word to the user, and the dialog is offered again.
