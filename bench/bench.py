@@ -198,7 +198,7 @@ def measure_unpack(harness, medium, chosen, rounds, archive_name):
     extra_ms = ms(statistics.median(mine) - statistics.median(alone))
     return [[f"Unpacking to the question, {archive_name}", str(len(mine)), spread(mine, ms, "ms"),
              f"{spread(alone, ms, 'ms')} unzip alone", f"{statistics.median(mine) / statistics.median(alone):.2f}",
-             f"≤ +{UNPACK_EXTRA_MS:.0f} ms (+{extra_ms:.1f} ms)", verdict(extra_ms <= UNPACK_EXTRA_MS)]]
+             f"≤ +{UNPACK_EXTRA_MS:.0f} ms ({extra_ms:+.1f} ms)", verdict(extra_ms <= UNPACK_EXTRA_MS)]]
 
 
 def measure_windows_program(exe):
