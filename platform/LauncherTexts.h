@@ -17,7 +17,7 @@ inline constexpr const char* kUnknownError = "Erro desconhecido.";
 // Reasons. Where a program, path or the system's reason goes, the caller
 // joins it on (see CannotStartText).
 inline constexpr const char* kCannotStartProgram = "N\xC3\xA3o foi poss\xC3\xADvel iniciar";
-inline constexpr const char* kNoProgramNamed = "a linha de comando n\xC3\xA3o indica nenhum programa";
+inline constexpr const char* kNoProgramNamed = "a linha de comando n\xC3\xA3o nomeia nenhum programa";
 inline constexpr const char* kNotRunnableHere = "n\xC3\xA3o \xC3\xA9 um programa que este sistema possa executar";
 inline constexpr const char* kOpensDocumentsFor = "ele abre os documentos de";
 inline constexpr const char* kCannotFindProgramFolder = "N\xC3\xA3o foi poss\xC3\xADvel obter a pasta do programa";

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/CommandLineRule.h"
 #include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 #include "platform/windows/WideText.h"
@@ -73,7 +74,7 @@ bool PathOf(PCIDLIST_ABSOLUTE item, wchar_t (&path)[MAX_PATH]) {
 }
 
 std::wstring WideUpToNul(const std::string& text) {
-    return Utf8ToWide(std::string_view(text).substr(0, text.find('\0')));
+    return Utf8ToWide(TextUpToNul(text));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "StartRefusal.h"
 #include "TempFolder.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/PidfdProcessOps.h"
@@ -18,6 +17,11 @@
 
 namespace zuk::test {
 namespace {
+
+// The launcher's message for a program that cannot start, with the system's reason.
+std::string Refused(const std::string& program, const std::string& reason) {
+    return "Não foi possível iniciar \"" + program + "\": " + reason;
+}
 
 // A program that records its process ID and then its arguments, each ended by
 // a NUL, into <record>, and then, when <release> is given, keeps running
@@ -152,8 +156,8 @@ TEST_F(LaunchCommandLineTest, FailuresNameTheProgramAndTheSystemsReason) {
         std::string message;
     } cases[] = {
         {folder / R"(Utils\jre-6u3-windows-i586-p.exe)",
-         Refusal(folder / "Utils/jre-6u3-windows-i586-p.exe", "No such file or directory")},
-        {folder / "bad-interpreter", Refusal(folder / "bad-interpreter", "No such file or directory")},
+         Refused(folder / "Utils/jre-6u3-windows-i586-p.exe", "No such file or directory")},
+        {folder / "bad-interpreter", Refused(folder / "bad-interpreter", "No such file or directory")},
     };
     for (const auto& c : cases) {
         try {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/CommandLineRule.h"
 #include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/CommandLineSplit.h"
@@ -49,7 +50,7 @@ LaunchPlan PlanFor(const std::string& file, const std::vector<std::string>& argu
 }
 
 std::string CannotStart(std::string_view program, std::string_view reason) {
-    return CannotStartText(std::string(program), std::string(reason));
+    return CannotStartMessage(program, reason);
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
 
 LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::string>& arguments,
                           std::string_view searchPath) {
-    if (program.empty()) throw PlatformError(std::string(kCannotStartProgram) + ": " + kNoProgramNamed);
+    if (program.empty()) throw PlatformError(CannotStart("", kNoProgramNamed));
 
     std::string reason;
     if (program.find('/') == std::string::npos) {
