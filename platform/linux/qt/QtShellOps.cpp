@@ -95,9 +95,10 @@ public:
         files->setOption(QFileDialog::ShowDirsOnly);
         files->setDirectory(DesktopFolder());
         // What the dialog hands back is what it accepted, taken as it
-        // accepts: by the time exec() returns, the name field and the view
-        // may have moved on (an open completion list, for one, enters the
-        // completed folder as the dialog closes).
+        // accepts: by the time exec() returns, the name field, the view and
+        // the folder shown may have moved on (an open completion list acts on
+        // the same Enter that accepts), and the selection read then need not
+        // be the folder accepted.
         connect(files, &QFileDialog::filesSelected, this,
                 [this](const QStringList& chosen) { accepted = chosen.value(0); });
         layout->addWidget(files);
