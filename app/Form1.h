@@ -37,8 +37,9 @@ private:
     void cmdmanualuser_Click();
     void cmdsimvec_Click();
 
-    // Blocks until the process has ended, or returns at once when it cannot
-    // be opened.
+    // Returns once the process has ended, or at once when it cannot be
+    // opened. Meanwhile the window is kept drawn and answering, but takes no
+    // input, as far as the platform's process wait can do so.
     void WaitForProcess(std::int32_t processId) override;
 
     WindowOps& window_;
