@@ -5,9 +5,9 @@
 #include <QString>
 
 #include "app/Form1.h"
-#include "platform/linux/qt/EventLoopProcessOps.h"
-#include "platform/linux/qt/LinuxPlatform.h"
 #include "platform/linux/qt/QtForm1Window.h"
+#include "platform/linux/qt/QtPlatform.h"
+#include "platform/linux/qt/QtProcessOps.h"
 #include "platform/linux/qt/QtShellOps.h"
 #include "platform/linux/qt/ToolkitTranslations.h"
 
@@ -18,9 +18,9 @@ int main(int argc, char* argv[]) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     zuk::LoadToolkitTranslations(app);
 
-    zuk::Form1Window window;
-    zuk::LinuxPlatform platform(&window);
-    zuk::EventLoopProcessOps processes;
+    zuk::QtForm1Window window;
+    zuk::QtPlatform platform(&window);
+    zuk::QtProcessOps processes;
     zuk::QtShellOps shell(&window);
     zuk::Form1 form(window, platform, shell, processes);
     window.Attach(form);

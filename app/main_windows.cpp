@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "app/Form1.h"
-#include "platform/windows/Form1Window.h"
+#include "platform/windows/WinForm1Window.h"
 #include "platform/windows/WinPlatform.h"
 #include "platform/windows/WinProcessOps.h"
 #include "platform/windows/WinShellOps.h"
@@ -26,7 +26,7 @@ private:
     bool ok_;
 };
 
-int RunMessageLoop(zuk::Form1Window& window) {
+int RunMessageLoop(zuk::WinForm1Window& window) {
     MSG message{};
     for (;;) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -45,11 +45,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     zuk::WinPlatform platform;
     zuk::WinShellOps shell;
     zuk::WinProcessOps processes;
-    zuk::Form1Window window(instance);
+    zuk::WinForm1Window window(instance);
     zuk::Form1 form(window, platform, shell, processes);
     if (!window.Create(form)) return 1;
-    platform.SetOwnerWindow(window.handle());
-    processes.SetWindow(window.handle());
+    platform.SetOwnerWindow(window.NativeHandle());
+    processes.SetWindow(window.NativeHandle());
     const int code = RunMessageLoop(window);
-    return window.failed() ? 1 : code;
+    return window.Failed() ? 1 : code;
 }

@@ -13,21 +13,13 @@ namespace {
 
 // Holds one reference to a COM object.
 template <typename Interface>
-class ComRef {
-public:
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() {
-        if (object_) object_->Release();
-    }
-    Interface* get() const { return object_; }
-    Interface** out() { return &object_; }
-    void** outVoid() { return reinterpret_cast<void**>(&object_); }
-
-private:
-    Interface* object_ = nullptr;
+struct ComTraits {
+    using Handle = Interface*;
+    static Handle Invalid() { return nullptr; }
+    static void Release(Handle object) { object->Release(); }
 };
+template <typename Interface>
+using ComRef = UniqueResource<ComTraits<Interface>>;
 
 // A stream over a private copy of the resource bytes; the stream frees the
 // copy when it is released.
@@ -41,12 +33,12 @@ bool OpenResourceStream(HINSTANCE module, int resourceId, ComRef<IStream>& strea
 
     GlobalMemory copy(GlobalAlloc(GMEM_MOVEABLE, length));
     if (!copy) return false;
-    void* target = GlobalLock(copy.get());
+    void* target = GlobalLock(copy.Get());
     if (!target) return false;
     std::memcpy(target, bytes, length);
-    GlobalUnlock(copy.get());
-    if (FAILED(CreateStreamOnHGlobal(copy.get(), TRUE, stream.out()))) return false;
-    static_cast<void>(copy.release());  // the stream owns it now
+    GlobalUnlock(copy.Get());
+    if (FAILED(CreateStreamOnHGlobal(copy.Get(), TRUE, stream.Out()))) return false;
+    static_cast<void>(copy.Release());  // the stream owns it now
     size = static_cast<LONG>(length);
     return true;
 }
@@ -59,11 +51,11 @@ GdiObject LoadPictureResource(HINSTANCE module, int resourceId) {
     if (!OpenResourceStream(module, resourceId, stream, size)) return {};
 
     ComRef<IPicture> picture;
-    if (FAILED(OleLoadPicture(stream.get(), size, FALSE, IID_IPicture, picture.outVoid()))) return {};
+    if (FAILED(OleLoadPicture(stream.Get(), size, FALSE, IID_IPicture, reinterpret_cast<void**>(picture.Out())))) return {};
     OLE_HANDLE handle = 0;
     short type = PICTYPE_UNINITIALIZED;
-    if (FAILED(picture.get()->get_Type(&type)) || type != PICTYPE_BITMAP) return {};
-    if (FAILED(picture.get()->get_Handle(&handle))) return {};
+    if (FAILED(picture.Get()->get_Type(&type)) || type != PICTYPE_BITMAP) return {};
+    if (FAILED(picture.Get()->get_Handle(&handle))) return {};
 
     // The picture object deletes its bitmap when released: keep a copy.
     HBITMAP source = reinterpret_cast<HBITMAP>(static_cast<std::uintptr_t>(handle));

@@ -21,9 +21,9 @@ KernelHandle TakeLastStarted(DWORD processId) {
     if (processId == 0 || processId != keptId || !keptHandle) return KernelHandle();
     HANDLE copy = nullptr;
     const HANDLE self = GetCurrentProcess();
-    if (!DuplicateHandle(self, keptHandle.get(), self, &copy, SYNCHRONIZE, FALSE, 0)) copy = nullptr;
+    if (!DuplicateHandle(self, keptHandle.Get(), self, &copy, SYNCHRONIZE, FALSE, 0)) copy = nullptr;
     keptId = 0;
-    keptHandle.reset();
+    keptHandle.Reset();
     return KernelHandle(copy);
 }
 

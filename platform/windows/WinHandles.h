@@ -3,41 +3,9 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "platform/UniqueResource.h"
 
 namespace zuk {
-
-// A handle released through Traits::Release when its owner goes out of scope.
-template <typename Traits>
-class UniqueResource {
-public:
-    using Handle = typename Traits::Handle;
-
-    UniqueResource() = default;
-    explicit UniqueResource(Handle handle) : handle_(handle) {}
-    UniqueResource(UniqueResource&& other) noexcept : handle_(std::exchange(other.handle_, Traits::Invalid())) {}
-    UniqueResource& operator=(UniqueResource&& other) noexcept {
-        if (this != &other) {
-            reset();
-            handle_ = std::exchange(other.handle_, Traits::Invalid());
-        }
-        return *this;
-    }
-    UniqueResource(const UniqueResource&) = delete;
-    UniqueResource& operator=(const UniqueResource&) = delete;
-    ~UniqueResource() { reset(); }
-
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != Traits::Invalid(); }
-    Handle release() { return std::exchange(handle_, Traits::Invalid()); }
-    void reset(Handle handle = Traits::Invalid()) {
-        if (handle_ != Traits::Invalid()) Traits::Release(handle_);
-        handle_ = handle;
-    }
-
-private:
-    Handle handle_ = Traits::Invalid();
-};
 
 namespace detail {
 struct KernelHandleTraits {

@@ -89,7 +89,7 @@ bool WinPlatform::FileExists(const std::string& path) {
     // A pattern may match folders and hidden files before a normal file.
     do {
         if ((found.dwFileAttributes & kAbnormal) == 0) return true;
-    } while (FindNextFileW(search.get(), &found));
+    } while (FindNextFileW(search.Get(), &found));
     return false;
 }
 

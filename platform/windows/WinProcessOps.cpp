@@ -11,7 +11,7 @@ ProcessHandle WinProcessOps::Open(std::int32_t processId) {
     // The program started last is held since its start: its ID may already
     // belong to another process, the held handle cannot.
     if (KernelHandle kept = TakeLastStarted(static_cast<DWORD>(processId)))
-        return reinterpret_cast<ProcessHandle>(kept.release());
+        return reinterpret_cast<ProcessHandle>(kept.Release());
     // Waiting is all the handle is for: asking no more than SYNCHRONIZE keeps
     // the open from being refused over rights that are never used.
     const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId));

@@ -19,11 +19,11 @@ void WindowIcons::Apply(HWND window, HINSTANCE module, int iconGroupId, UINT dpi
     OwnedIcon small = LoadIconAt(module, iconGroupId, MetricForDpi(SM_CXSMICON, dpi));
     // A size that failed to load keeps the icon the window has.
     if (big) {
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
         big_ = std::move(big);
     }
     if (small) {
-        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.Get()));
         small_ = std::move(small);
     }
 }

@@ -129,7 +129,7 @@ class Medium:
     """A medium folder with a blank and an accent in its name, Setup at its root."""
 
     def __init__(self, root, programs):
-        self.folder = os.path.realpath(os.path.join(root, "M\u00eddia de teste"))
+        self.folder = os.path.realpath(os.path.join(root, "Mídia de teste"))
         os.makedirs(os.path.join(self.folder, "Utils"))
         shutil.copy2(SETUP, os.path.join(self.folder, "Setup"))
         for program in programs:
@@ -250,7 +250,7 @@ class SetupOnX(unittest.TestCase):
             ("cmdmonografia", medium.path("Utils/FoxitReader"), [medium.path("Documentos/ZUK.pdf")]),
             ("cmdinstjava", medium.path("Utils/jre-6u3-windows-i586-p"), []),
             ("cmdinsprolog", medium.path("Utils/Prolog 5.6.57"), []),
-            ("cmdmanualuser", medium.path("Utils/FoxitReader"), [medium.path("Documentos/Manual do Usu\u00e1rio.pdf")]),
+            ("cmdmanualuser", medium.path("Utils/FoxitReader"), [medium.path("Documentos/Manual do Usuário.pdf")]),
             ("cmdinstjava", medium.path("Utils/jre-6u3-windows-i586-p"), []),  # a second click runs it again
         ]
         for button, program, args in expected:

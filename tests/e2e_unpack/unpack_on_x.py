@@ -32,22 +32,22 @@ from gi.repository import GLib  # noqa: E402
 
 MEDIUM = X_USER = None
 
-QUESTION = "Voc\u00ea deseja iniciar o Simulador?"
-WARNING = ("Ocorreu um erro ao descompactar o arquivo do simulador devido \u00e0 erros de permiss\u00e3o.\n"
+QUESTION = "Você deseja iniciar o Simulador?"
+WARNING = ("Ocorreu um erro ao descompactar o arquivo do simulador devido à erros de permissão.\n"
            "Favor executar o passo 3 do arquivo Readme manualmente.")
-REFUSED = "A pasta escolhida n\u00e3o pode ser usada"
-REPORT = "O Setup encontrou um erro e ser\u00e1 encerrado."
+REFUSED = "A pasta escolhida não pode ser usada"
+REPORT = "O Setup encontrou um erro e será encerrado."
 DIALOG = "Please select a folder:"
 SIMULATOR = "Simulador ZUK"
 UNPACK = "Descompactar Simulador"
 
 BUTTON_CAPTIONS = {
     "cmdreadme": "Readme",
-    "cmdocodigo": "Documenta\u00e7\u00e3o do C\u00f3digo",
+    "cmdocodigo": "Documentação do Código",
     "cmdmonografia": "Monografia",
-    "cmdinstjava": "Instala\u00e7\u00e3o da JVM",
-    "cmdinsprolog": "Instala\u00e7\u00e3o do Prolog",
-    "cmdmanualuser": "Manual do Usu\u00e1rio",
+    "cmdinstjava": "Instalação da JVM",
+    "cmdinsprolog": "Instalação do Prolog",
+    "cmdmanualuser": "Manual do Usuário",
     "cmdsimvec": UNPACK,
 }
 
@@ -126,7 +126,7 @@ class Case:
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="zuk-unpack-")
-        self.medium = os.path.join(self.root, "M\u00eddia ZUK")
+        self.medium = os.path.join(self.root, "Mídia ZUK")
         self.area = os.path.join(self.root, "area")
         self.logs = os.path.join(self.root, "logs")
         self.bin = os.path.join(self.root, "bin")
@@ -461,7 +461,7 @@ class UnpackTest(unittest.TestCase):
     def test_unpack_then_start_the_simulator(self):
         case = self.new_case()
         setup = self.start(case)
-        chosen = case.folder("\u00c1rea de trabalho")
+        chosen = case.folder("Área de trabalho")
         before = case.snapshot(chosen)
         self.assertTrue(setup.enabled("cmdsimvec"))
 
@@ -851,7 +851,7 @@ class UnpackTest(unittest.TestCase):
         # toolkit's buttons speak the user's, as Windows' own boxes do.
         rows = [
             # (LANG, the question's buttons)
-            ("pt_BR.UTF-8", ["Sim", "N\u00e3o"]),
+            ("pt_BR.UTF-8", ["Sim", "Não"]),
             ("C", ["Yes", "No"]),
         ]
         for lang, buttons in rows:
@@ -901,8 +901,8 @@ class UnpackTest(unittest.TestCase):
         case = self.new_case()
         setup = self.start(case)
         rows = [
-            "pasta com  dois espa\u00e7os ",
-            "a\u00e7\u00e3o \u00e9 acentua\u00e7\u00e3o",
+            "pasta com  dois espaços ",
+            "ação é acentuação",
             "\u0420\u0430\u0431\u043e\u0447\u0438\u0439 \u0441\u0442\u043e\u043b",
             "\u684c\u9762 \u30c7\u30b9\u30af\u30c8\u30c3\u30d7",
             "pasta \U0001f600 feliz",

@@ -12,7 +12,7 @@
 
 #include "TempFolder.h"
 #include "platform/Platform.h"
-#include "platform/linux/posix/PidfdProcessOps.h"
+#include "platform/linux/posix/PosixProcessOps.h"
 #include "platform/linux/posix/PosixSystem.h"
 
 namespace zuk::test {
@@ -179,7 +179,7 @@ TEST_F(LaunchCommandLineTest, WaitFollowsTheStartedProgramEvenAfterItsIdIsFree) 
     ASSERT_TRUE(WaitUntil([&] { return ProcessGone(quick); })) << "state " << StatField(quick, 1);
 
     // Gone and collected: by its ID alone there is nothing left to open.
-    PidfdProcessOps processes;
+    PosixProcessOps processes;
     const ProcessHandle held = processes.Open(quick);
     ASSERT_NE(held, 0u) << "the started program was not held from its start";
     EXPECT_TRUE(processes.Wait(held));  // it has ended: at once

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/posix/PidfdProcessOps.h"
+#include "platform/linux/posix/PosixProcessOps.h"
 #include "winwrappers/ProcessWait.h"
 
 extern char** environ;
@@ -50,7 +50,7 @@ struct Child {
 };
 
 Clock::duration TimeWait(std::int32_t pid) {
-    PidfdProcessOps processes;
+    PosixProcessOps processes;
     const auto start = Clock::now();
     WaitForProcess(processes, pid);
     return Clock::now() - start;
@@ -90,7 +90,7 @@ TEST(ProcessWaitLinux, ReturnsAtOnceWhenThereIsNothingToOpen) {
     const pid_t gone = child.pid;
     child.Reap();
 
-    PidfdProcessOps processes;
+    PosixProcessOps processes;
     for (const std::int32_t pid : {std::int32_t{0}, std::int32_t{-1}, std::int32_t{gone}}) {
         SCOPED_TRACE(pid);
         EXPECT_EQ(processes.Open(pid), 0u);

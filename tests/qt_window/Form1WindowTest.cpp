@@ -59,7 +59,7 @@ protected:
     FakePlatform platform{log};
     FakeShellOps shell{log};
     FakeProcessOps processes{log};
-    Form1Window window;
+    QtForm1Window window;
     Form1 form{window, platform, shell, processes};
     std::vector<std::string> reports;
     std::vector<QWidget*> reportParents;

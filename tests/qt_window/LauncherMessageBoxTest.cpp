@@ -14,9 +14,9 @@
 
 #include "QtPrinting.h"
 #include "platform/Platform.h"
-#include "platform/linux/qt/LinuxPlatform.h"
 #include "platform/linux/qt/MessageStyle.h"
 #include "platform/linux/qt/QtForm1Window.h"
+#include "platform/linux/qt/QtPlatform.h"
 
 namespace zuk::test {
 namespace {
@@ -109,8 +109,8 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    Form1Window window;
-    LinuxPlatform platform{&window};
+    QtForm1Window window;
+    QtPlatform platform{&window};
 };
 
 TEST_F(LauncherMessageBoxTest, BoxShowsTheStyleAndAnswersLikeAWindowsBox) {

@@ -3,36 +3,18 @@
 
 #include <unistd.h>
 
-#include <utility>
+#include "platform/UniqueResource.h"
 
 namespace zuk {
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) noexcept : fd_(fd) {}
-    ~UniqueFd() { Reset(); }
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int Get() const noexcept { return fd_; }
-    explicit operator bool() const noexcept { return fd_ >= 0; }
-    int Release() noexcept { return std::exchange(fd_, -1); }
-
-private:
-    void Reset() noexcept {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-    int fd_;
+namespace detail {
+struct FileDescriptorTraits {
+    using Handle = int;
+    static Handle Invalid() { return -1; }
+    static void Release(Handle fd) { ::close(fd); }
 };
+}  // namespace detail
+
+using UniqueFd = UniqueResource<detail::FileDescriptorTraits>;
 
 }  // namespace zuk

@@ -23,7 +23,7 @@ constexpr Qt::WindowFlags kFixedFrame = Qt::Window | Qt::CustomizeWindowHint | Q
 
 }  // namespace
 
-Form1Window::Form1Window(QWidget* parent) : QWidget(parent, kFixedFrame) {
+QtForm1Window::QtForm1Window(QWidget* parent) : QWidget(parent, kFixedFrame) {
     setWindowTitle(QString::fromUtf8(kForm1.caption.data(), static_cast<qsizetype>(kForm1.caption.size())));
     // Decoded once, here: the dialogs and message boxes over the window take
     // their icon from it.
@@ -53,7 +53,7 @@ Form1Window::Form1Window(QWidget* parent) : QWidget(parent, kFixedFrame) {
     Control(order.front())->setFocus(Qt::OtherFocusReason);
 }
 
-void Form1Window::ShowAtStart() {
+void QtForm1Window::ShowAtStart() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
     setWindowState(Qt::WindowNoState);
@@ -63,15 +63,15 @@ void Form1Window::ShowAtStart() {
     Control(FocusOrder().front())->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-std::optional<ControlId> Form1Window::ControlOf(const QWidget* widget) const {
+std::optional<ControlId> QtForm1Window::ControlOf(const QWidget* widget) const {
     for (const ControlLayout& control : kControls)
         if (Control(control.id) == widget) return control.id;
     return std::nullopt;
 }
 
-void Form1Window::SetButtonEnabled(ControlId button, bool enabled) { Control(button)->setEnabled(enabled); }
+void QtForm1Window::SetButtonEnabled(ControlId button, bool enabled) { Control(button)->setEnabled(enabled); }
 
-bool Form1Window::focusNextPrevChild(bool next) {
+bool QtForm1Window::focusNextPrevChild(bool next) {
     const std::optional<ControlId> current = ControlOf(focusWidget());
     if (!current) return QWidget::focusNextPrevChild(next);
 
@@ -88,7 +88,7 @@ bool Form1Window::focusNextPrevChild(bool next) {
     return false;
 }
 
-void Form1Window::OnClick(ControlId id) {
+void QtForm1Window::OnClick(ControlId id) {
     if (form_ == nullptr) return;
     try {
         form_->Click(id);

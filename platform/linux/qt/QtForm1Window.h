@@ -17,11 +17,11 @@ namespace zuk {
 
 class Form1;
 
-class Form1Window : public QWidget, public WindowOps {
+class QtForm1Window : public QWidget, public WindowOps {
     Q_OBJECT
 
 public:
-    explicit Form1Window(QWidget* parent = nullptr);
+    explicit QtForm1Window(QWidget* parent = nullptr);
 
     // Clicks are ignored until a form is attached.
     void Attach(Form1& form) { form_ = &form; }

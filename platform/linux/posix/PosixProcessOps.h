@@ -5,7 +5,7 @@
 
 namespace zuk {
 
-class PidfdProcessOps : public ProcessOps {
+class PosixProcessOps : public ProcessOps {
 public:
     ProcessHandle Open(std::int32_t processId) override;
     bool Wait(ProcessHandle process) override;

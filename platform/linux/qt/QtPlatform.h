@@ -8,9 +8,9 @@ class QWidget;
 
 namespace zuk {
 
-class LinuxPlatform : public Platform {
+class QtPlatform : public Platform {
 public:
-    explicit LinuxPlatform(QWidget* owner = nullptr) : owner_(owner) {}
+    explicit QtPlatform(QWidget* owner = nullptr) : owner_(owner) {}
 
     std::string ApplicationFolder() override;
     std::int32_t LaunchProgram(const std::string& commandLine, int windowStyle) override;

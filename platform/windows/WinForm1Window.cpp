@@ -1,4 +1,4 @@
-#include "platform/windows/Form1Window.h"
+#include "platform/windows/WinForm1Window.h"
 
 #include <exception>
 #include <string>
@@ -66,19 +66,19 @@ bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
-Form1Window::Form1Window(HINSTANCE module) : module_(module) {}
+WinForm1Window::WinForm1Window(HINSTANCE module) : module_(module) {}
 
-Form1Window::~Form1Window() {
+WinForm1Window::~WinForm1Window() {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
 }
 
-bool Form1Window::Create(Form1& form) {
+bool WinForm1Window::Create(Form1& form) {
     form_ = &form;
     // The window's icon at the sizes the system draws in the title bar and in
     // the task switcher; both come from the one 72 x 72 image.
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &Form1Window::WindowProc;
+    windowClass.lpfnWndProc = &WinForm1Window::WindowProc;
     windowClass.hInstance = module_;
     windowClass.hIcon =
         static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(ZUK_ICON_GROUP), IMAGE_ICON,
@@ -120,7 +120,7 @@ bool Form1Window::Create(Form1& form) {
     return true;
 }
 
-void Form1Window::PlaceCentred() {
+void WinForm1Window::PlaceCentred() {
     // Outer size from the client size; centred in the work area.
     const SIZE outer = WindowSizeForClient(ClientSize(dpi_), kWindowStyle, kWindowExStyle, dpi_);
     RECT work{};
@@ -130,19 +130,19 @@ void Form1Window::PlaceCentred() {
     SetWindowPos(window_, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form1Window::UseFontFor(UINT dpi) {
+void WinForm1Window::UseFontFor(UINT dpi) {
     // The font of DEFAULT_GUI_FONT, the system's font for dialog controls,
     // rather than the larger message font of newer systems: the buttons were
     // laid out for it. The old font goes only once no control uses it.
     GdiObject font = ControlFont(dpi);
-    const auto handle = reinterpret_cast<WPARAM>(font ? font.get() : GetStockObject(DEFAULT_GUI_FONT));
+    const auto handle = reinterpret_cast<WPARAM>(font ? font.Get() : GetStockObject(DEFAULT_GUI_FONT));
     for (HWND control : controls_) {
         if (control) SendMessageW(control, WM_SETFONT, handle, TRUE);
     }
     font_ = std::move(font);
 }
 
-void Form1Window::ApplyDpi(UINT dpi, const RECT& suggested) {
+void WinForm1Window::ApplyDpi(UINT dpi, const RECT& suggested) {
     dpi_ = dpi;
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -156,14 +156,14 @@ void Form1Window::ApplyDpi(UINT dpi, const RECT& suggested) {
     InvalidateRect(window_, nullptr, TRUE);
 }
 
-void Form1Window::CreateControls() {
+void WinForm1Window::CreateControls() {
     for (ControlId id : kStackingOrder) {
         const ControlLayout& layout = LayoutOf(id);
         const RECT bounds = PixelBounds(layout, dpi_);
         const int childId = kFirstControlId + IndexOf(id);
         HWND control = nullptr;
         if (layout.kind == ControlKind::Picture) {
-            control = CreatePictureControl(module_, window_, childId, bounds, static_cast<HBITMAP>(picture_.get()));
+            control = CreatePictureControl(module_, window_, childId, bounds, static_cast<HBITMAP>(picture_.Get()));
         } else {
             const std::wstring text = Utf8ToWide(layout.caption);
             control = CreateWindowExW(0, L"BUTTON", text.c_str(), kButtonStyle, bounds.left, bounds.top,
@@ -175,7 +175,7 @@ void Form1Window::CreateControls() {
     UseFontFor(dpi_);
 }
 
-void Form1Window::ApplyStackingOrder() {
+void WinForm1Window::ApplyStackingOrder() {
     // Front to back: each control goes right behind the one before it.
     HWND above = HWND_TOP;
     for (ControlId id : kStackingOrder) {
@@ -185,21 +185,21 @@ void Form1Window::ApplyStackingOrder() {
     }
 }
 
-void Form1Window::RemoveSizingCommands() {
+void WinForm1Window::RemoveSizingCommands() {
     HMENU menu = GetSystemMenu(window_, FALSE);
     for (UINT command : kSizingCommands) DeleteMenu(menu, command, MF_BYCOMMAND);
 }
 
-HWND Form1Window::Control(ControlId id) const { return controls_[IndexOf(id)]; }
+HWND WinForm1Window::Control(ControlId id) const { return controls_[IndexOf(id)]; }
 
-std::optional<ControlId> Form1Window::ControlOf(HWND window) const {
+std::optional<ControlId> WinForm1Window::ControlOf(HWND window) const {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         if (window && controls_[i] == window) return static_cast<ControlId>(i);
     }
     return std::nullopt;
 }
 
-bool Form1Window::PreTranslate(const MSG& message) {
+bool WinForm1Window::PreTranslate(const MSG& message) {
     if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
     switch (RouteKey(message, KeyHeld(VK_SHIFT), KeyHeld(VK_CONTROL))) {
         case KeyCommand::Pass: return false;
@@ -211,7 +211,7 @@ bool Form1Window::PreTranslate(const MSG& message) {
     return false;
 }
 
-void Form1Window::MoveFocus(bool forward) {
+void WinForm1Window::MoveFocus(bool forward) {
     const auto order = FocusOrder();
     // With the focus on no control, Tab starts at the first, Shift+Tab at the last.
     ControlId at = ControlOf(GetFocus()).value_or(forward ? order.back() : order.front());
@@ -226,12 +226,12 @@ void Form1Window::MoveFocus(bool forward) {
     }
 }
 
-void Form1Window::ClickFocusedButton() {
+void WinForm1Window::ClickFocusedButton() {
     const auto focused = ControlOf(GetFocus());
     if (focused && LayoutOf(*focused).kind == ControlKind::PushButton) SendMessageW(Control(*focused), BM_CLICK, 0, 0);
 }
 
-void Form1Window::OnClick(HWND button) {
+void WinForm1Window::OnClick(HWND button) {
     const auto clicked = ControlOf(button);
     if (!clicked || failed_) return;
     lastFocus_ = clicked;
@@ -244,14 +244,14 @@ void Form1Window::OnClick(HWND button) {
     }
 }
 
-void Form1Window::ReportFailure(const char* what) {
+void WinForm1Window::ReportFailure(const char* what) {
     failed_ = true;
     const std::wstring text = Utf8ToWide(std::string(kFatalErrorReport) + "\r\n\r\n" + what);
     MessageBoxW(window_, text.c_str(), Utf8ToWide(kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
     PostQuitMessage(1);
 }
 
-void Form1Window::SetButtonEnabled(ControlId button, bool enabled) {
+void WinForm1Window::SetButtonEnabled(ControlId button, bool enabled) {
     HWND control = Control(button);
     if (!control || !IsWindow(control)) {
         throw PlatformError(std::string(kCannotChangeButton) + " " +
@@ -267,23 +267,23 @@ void Form1Window::SetButtonEnabled(ControlId button, bool enabled) {
     }
 }
 
-std::uint32_t Form1Window::WindowHandle() const {
+std::uint32_t WinForm1Window::WindowHandle() const {
     // Window handles carry 32 significant bits on 64-bit Windows as well.
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window_));
 }
 
-LRESULT CALLBACK Form1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WinForm1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<Form1Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self = static_cast<WinForm1Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<WinForm1Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     return self ? self->Handle(window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT Form1Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WinForm1Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && lParam != 0) OnClick(reinterpret_cast<HWND>(lParam));

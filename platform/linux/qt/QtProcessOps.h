@@ -4,11 +4,11 @@
 // until the program has ended.
 #pragma once
 
-#include "platform/linux/posix/PidfdProcessOps.h"
+#include "platform/linux/posix/PosixProcessOps.h"
 
 namespace zuk {
 
-class EventLoopProcessOps : public PidfdProcessOps {
+class QtProcessOps : public PosixProcessOps {
 public:
     // Returns only once the process has ended, as the plain wait does. With
     // no application object (no event loop to run) it is the plain wait.

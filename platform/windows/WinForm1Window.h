@@ -19,26 +19,26 @@ namespace zuk {
 
 class Form1;
 
-class Form1Window : public WindowOps {
+class WinForm1Window : public WindowOps {
 public:
-    explicit Form1Window(HINSTANCE module);
-    Form1Window(const Form1Window&) = delete;
-    Form1Window& operator=(const Form1Window&) = delete;
-    ~Form1Window() override;
+    explicit WinForm1Window(HINSTANCE module);
+    WinForm1Window(const WinForm1Window&) = delete;
+    WinForm1Window& operator=(const WinForm1Window&) = delete;
+    ~WinForm1Window() override;
 
     // Creates the window and its controls, centred in the work area, shows it
     // and puts the focus on the first control of the tab order. Clicks go to
     // `form` from then on. False when the window could not be created.
     bool Create(Form1& form);
 
-    HWND handle() const { return window_; }
+    HWND NativeHandle() const { return window_; }
 
     // Keys that the window handles before the controls; true when the
     // message has been dealt with and must not be dispatched.
     bool PreTranslate(const MSG& message);
 
     // True once an error out of an action has been reported.
-    bool failed() const { return failed_; }
+    bool Failed() const { return failed_; }
 
     void SetButtonEnabled(ControlId button, bool enabled) override;
     std::uint32_t WindowHandle() const override;

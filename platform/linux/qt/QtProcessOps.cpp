@@ -1,4 +1,4 @@
-#include "platform/linux/qt/EventLoopProcessOps.h"
+#include "platform/linux/qt/QtProcessOps.h"
 
 #include <poll.h>
 
@@ -78,9 +78,9 @@ public:
 
 }  // namespace
 
-bool EventLoopProcessOps::Wait(ProcessHandle process) {
+bool QtProcessOps::Wait(ProcessHandle process) {
     if (process == 0) return false;
-    if (qApp == nullptr) return PidfdProcessOps::Wait(process);
+    if (qApp == nullptr) return PosixProcessOps::Wait(process);
     const int descriptor = DescriptorOf(process);
     State state = StateOf(descriptor);
     if (state != State::Running) return state == State::Ended;

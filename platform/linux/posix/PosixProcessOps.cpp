@@ -1,4 +1,4 @@
-#include "platform/linux/posix/PidfdProcessOps.h"
+#include "platform/linux/posix/PosixProcessOps.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -18,9 +18,9 @@ int FdFromHandle(ProcessHandle process) { return static_cast<int>(process - 1); 
 
 }  // namespace
 
-int PidfdProcessOps::DescriptorOf(ProcessHandle process) { return FdFromHandle(process); }
+int PosixProcessOps::DescriptorOf(ProcessHandle process) { return FdFromHandle(process); }
 
-ProcessHandle PidfdProcessOps::Open(std::int32_t processId) {
+ProcessHandle PosixProcessOps::Open(std::int32_t processId) {
     // The program started last is held since its start: its ID may already
     // belong to another process, the held descriptor cannot.
     UniqueFd descriptor = TakeLastStarted(processId);
@@ -30,7 +30,7 @@ ProcessHandle PidfdProcessOps::Open(std::int32_t processId) {
     return HandleFromFd(descriptor.Release());
 }
 
-bool PidfdProcessOps::Wait(ProcessHandle process) {
+bool PosixProcessOps::Wait(ProcessHandle process) {
     if (process == 0) return false;
     pollfd entry{FdFromHandle(process), POLLIN, 0};
     for (;;) {
@@ -40,7 +40,7 @@ bool PidfdProcessOps::Wait(ProcessHandle process) {
     }
 }
 
-void PidfdProcessOps::Close(ProcessHandle process) {
+void PosixProcessOps::Close(ProcessHandle process) {
     if (process != 0) ::close(FdFromHandle(process));
 }
 
