@@ -1,19 +1,18 @@
 #include "platform/linux/qt/ApplicationIcon.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
 #include <QString>
 
+#include "platform/linux/qt/BuiltInImageReader.h"
 #include "platform/linux/qt/Form1Controls.h"
 
 namespace zuk {
 
-QIcon IconFromPng(QByteArrayView png) {
-    // QtGui reads PNG itself: no image plugin is loaded for it.
-    QImage image;
-    if (!image.loadFromData(png, "PNG")) return {};
+QIcon IconFromPng(const QByteArray& png) {
+    QImage image = ReadBuiltInFormat(png, "PNG");
+    if (image.isNull()) return {};
     return QIcon(QPixmap::fromImage(std::move(image)));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QIcon>
 
 namespace zuk {
@@ -11,6 +11,6 @@ QIcon ApplicationIcon();
 
 // An icon from the bytes of a PNG image; a null icon for anything that is not
 // a whole PNG image.
-QIcon IconFromPng(QByteArrayView png);
+QIcon IconFromPng(const QByteArray& png);
 
 }  // namespace zuk

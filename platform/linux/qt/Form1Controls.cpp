@@ -1,11 +1,15 @@
 #include "platform/linux/qt/Form1Controls.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResource>
 #include <QString>
+
+#include "platform/linux/qt/BuiltInImageReader.h"
 
 namespace zuk {
 
@@ -39,8 +43,11 @@ void Place(QWidget* widget, const ControlLayout& control) {
     widget->setGeometry(r.left, r.top, r.width, r.height);
 }
 
-// A binary PPM, which QtGui reads without any image plugin.
-QPixmap BackgroundPicture() { return QPixmap::fromImage(QImage(QString::fromLatin1(kBackgroundResource), "PPM")); }
+// Uncompressed resource data is read where it lies in the executable's image.
+QPixmap BackgroundPicture() {
+    const QByteArray ppm = QResource(QString::fromLatin1(kBackgroundResource)).uncompressedData();
+    return QPixmap::fromImage(ReadBuiltInFormat(ppm, "PPM"));
+}
 
 }  // namespace
 
