@@ -20,6 +20,15 @@ int Tell(const std::wstring& text, UINT icon = MB_ICONEXCLAMATION) {
     return 1;
 }
 
+// The document's full path: whatever opens it may run in another folder.
+std::wstring FullPath(const std::wstring& path) {
+    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = full.empty() ? 0 : GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) return path;
+    full.resize(length);
+    return full;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
@@ -29,7 +38,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
              MB_ICONINFORMATION);
         return 2;
     }
-    const std::wstring document = __wargv[1];
+    const std::wstring document = FullPath(__wargv[1]);
 
     const DWORD attributes = GetFileAttributesW(document.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
