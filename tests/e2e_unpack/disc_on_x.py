@@ -74,7 +74,7 @@ class DiscLauncher(unpack_on_x.Launcher):
             raise AssertionError(f"autorun.sh ended as it started, status {self.process.returncode}")
         for window in self.session.windows_named("^Zukora$"):
             pid = int(self.session.xdotool("getwindowpid", window, check=False).strip() or 0)
-            if pid and self.process.pid in (pid, *[p for p, _ in desktop.children(self.process.pid)]):
+            if pid and pid in [child for child, _ in desktop.children(self.process.pid)]:
                 self.pid = pid
                 return window
         return None

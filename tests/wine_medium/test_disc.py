@@ -114,9 +114,19 @@ class Disc(unittest.TestCase):
             unpacked = {p.name: p.read_bytes() for p in (chosen / "ZUK").iterdir()}
             self.assertEqual(unpacked, expected, "both simulators, whole")
 
-            wine.click_control(box, winetest.control_by_text(box, "&Yes"))
-            simulator = wait_until(lambda: [w for w in wine.windows_captioned(SIMULATOR) if w["visible"]], 30,
-                                   "the simulator's window")[0]
+            simulator = None
+            for _ in range(3):
+                # A box that has only just come up may not take the first click yet.
+                time.sleep(0.5)
+                if wine.other_windows():
+                    wine.click_control(box, winetest.control_by_text(box, "&Yes"))
+                try:
+                    simulator = wait_until(lambda: [w for w in wine.windows_captioned(SIMULATOR) if w["visible"]],
+                                           10, "the simulator's window")[0]
+                    break
+                except AssertionError:
+                    pass
+            self.assertIsNotNone(simulator, "Yes started the simulator")
             self.assertIn("Iniciado de: " + target + "\\zuk.exe", statics(simulator))
             self.assertTrue(simulator["zoomed"], "started maximized")
             self.close(wine, SIMULATOR)
