@@ -6,6 +6,8 @@ accents. What each program received and what the unpacking wrote are
 checked; Notepad and the web browser are recorders.
 """
 
+import json
+import subprocess
 import time
 import unittest
 import zipfile
@@ -34,6 +36,14 @@ def unquoted(text):
     return text[1:-1] if len(text) > 1 and text[0] == text[-1] == '"' else text
 
 
+def wait_for_x_window(wine, caption, timeout=30):
+    """A program's window, looked for on the X side first: a probe run while the
+    program is still starting up can hang in Wine."""
+    wait_until(lambda: subprocess.run(["xdotool", "search", "--name", f"^{caption}$"], env=wine.env,
+                                      capture_output=True).stdout.split(), timeout, f"the X window {caption!r}")
+    time.sleep(0.5)
+
+
 def statics(window):
     return "".join(c["text"] for c in window["children"] if c["class"].lower() == "static")
 
@@ -52,6 +62,7 @@ class Disc(unittest.TestCase):
 
     def installer_box(self, wine, caption):
         """The command line that an installer stand-in shows, read from its box, which is then closed."""
+        wait_for_x_window(wine, caption)
         box = wait_until(lambda: [w for w in wine.windows_captioned(caption) if w["visible"]], 30, caption)[0]
         text = statics(box)
         self.close(wine, caption)
@@ -121,6 +132,7 @@ class Disc(unittest.TestCase):
                 if wine.other_windows():
                     wine.click_control(box, winetest.control_by_text(box, "&Yes"))
                 try:
+                    wait_for_x_window(wine, SIMULATOR, 10)
                     simulator = wait_until(lambda: [w for w in wine.windows_captioned(SIMULATOR) if w["visible"]],
                                            10, "the simulator's window")[0]
                     break
@@ -145,6 +157,33 @@ class Disc(unittest.TestCase):
     def test_from_a_copy_in_a_folder_with_blanks_and_accents(self):
         with discrun.DiscRun("disc_copy", copy_to="C:\\Meus Arquivos\\Mídia Zukora") as wine:
             self.every_button(wine)
+
+
+class PdfReader(unittest.TestCase):
+    """What the medium's PDF reader tells the user when it cannot open anything."""
+
+    def test_complaints(self):
+        reader = discrun.PROGRAMS / "Utils" / "FoxitReader.exe"
+        with winetest.WineRun("pdf_reader") as wine:
+            missing = W(wine.work) + "\\Documentos\\Não está aqui.pdf"
+            # arguments, the start of the box's text
+            for args, text in [([missing], "O documento não foi encontrado:\n" + missing + "\n\n"),
+                               ([], "Uso: FoxitReader.exe"),
+                               (["a.pdf", "b.pdf"], "Uso: FoxitReader.exe")]:
+                with self.subTest(args=args):
+                    reader_run = subprocess.Popen([winetest.WINE, str(reader), *args], env=wine.env,
+                                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    try:
+                        wait_for_x_window(wine, "Leitor de PDF")
+                        box = wait_until(lambda: [w for w in json.loads(wine.probe("list", "Leitor de PDF"))["windows"]
+                                                  if w["visible"]], 30, "the reader's box")[0]
+                        self.assertTrue(statics(box).startswith(text), statics(box))
+                        wine.probe("send", "Leitor de PDF", str(WM_CLOSE), "0", "0")
+                        self.assertNotEqual(reader_run.wait(timeout=30), 0)
+                    finally:
+                        if reader_run.poll() is None:
+                            reader_run.kill()
+                    self.assertEqual(wine.records(), [], "nothing opened")
 
 
 if __name__ == "__main__":
