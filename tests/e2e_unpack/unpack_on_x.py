@@ -509,7 +509,8 @@ class UnpackTest(unittest.TestCase):
         setup.answer("Return")
         window = self.simulator_window()
         pid = int(self.session.xdotool("getwindowpid", window).strip())
-        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(chosen, "ZUK", "zuk.exe"))
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(chosen, "ZUK", "zuk"),
+                         "the native simulator beside zuk.exe")
         self.assert_usable_again(setup)
         self.assertEqual(case.calls(), [case.unzip_call(chosen)], "the planted setup.exe was started")
         self.assert_unchanged(case, before, chosen)
@@ -815,7 +816,10 @@ class UnpackTest(unittest.TestCase):
                 empty_bin = os.path.join(case.root, "empty-bin")
                 os.makedirs(empty_bin)
                 if missing is not None:
-                    os.remove(case.path(missing))
+                    # Missing for both systems: the Windows program beside it goes too.
+                    for path in (case.path(missing), case.path(missing) + ".exe"):
+                        if os.path.exists(path):
+                            os.remove(path)
                     named = [case.path(n) for n in named]
                 setup = self.start(case, path=None if missing is not None else empty_bin)
                 chosen = case.folder("destino")
