@@ -604,7 +604,7 @@ class UnpackTest(unittest.TestCase):
                 box = setup.wait_box("the box after the unpacking")
                 self.assertEqual(case.calls()[calls:], [case.unzip_call(chosen)])
                 self.assert_question(box)
-                self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+                self.assertEqual(sorted(os.listdir(os.path.join(chosen, "ZUK"))), UNPACKED)
                 with open(os.path.join(chosen, "ZUK", "zuk.exe"), "rb") as f:
                     self.assertEqual(f.read(), archive_member())
                 setup.answer("n")
@@ -844,7 +844,7 @@ class UnpackTest(unittest.TestCase):
         self.assert_question(box)
         self.assertTrue(still_true(lambda: setup.boxes() != [], 1.0), "input from the wait answered the question")
         self.assertEqual(case.calls(), [case.unzip_call(chosen)], "input from the wait started a program")
-        self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+        self.assertEqual(sorted(os.listdir(os.path.join(chosen, "ZUK"))), UNPACKED)
         setup.answer("n")
         self.assertTrue(still_true(lambda: len(case.calls()) == 1, 1.0))
         self.assert_usable_again(setup)
