@@ -6,6 +6,7 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
     zip unzip xdg-utils xvfb xdotool x11-utils imagemagick fonts-dejavu-core
+    libminizip-dev xorriso
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
 )
 test_packages=(
