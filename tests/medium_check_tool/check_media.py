@@ -138,43 +138,71 @@ def long_name(medium):
     shutil.copy(os.path.join(medium, "Documentos/ZUK.pdf"), os.path.join(medium, "Documentos", LONG_NAME))
 
 
+def autorun_inf_in_utf16(open_program):
+    def apply(medium):
+        text = "[autorun]\r\nopen=" + open_program + "\r\nicon=Setup.exe,0\r\n"
+        with open(os.path.join(medium, "autorun.inf"), "wb") as f:
+            f.write(b"\xff\xfe" + text.encode("utf-16-le"))
+    return apply
+
+
 BOTH = ("windows", "linux")
 WIN = ("windows",)
 LIN = ("linux",)
 
-# name, fault, {row: systems where it shows}, text that names the file, also as an image
+
+def both(windows_text):
+    """The same text on both systems, each with its own separators."""
+    return {"windows": windows_text, "linux": windows_text.replace("\\", "/")}
+
+
+MANUAL_NFD = "Documentos/Manual do Usua\u0301rio.pdf"
+
+# name, fault, {row: systems where it shows}, text naming the file (one for both systems or one
+# per system), whether the case is also run as an image
 BROKEN_MEDIA = [
     ("missing Windows reader", remove("Utils/FoxitReader.exe"),
-     {"cmdmonografia": WIN, "cmdmanualuser": WIN}, "Utils\\FoxitReader.exe", False),
+     {"cmdmonografia": WIN, "cmdmanualuser": WIN}, "falta Utils\\FoxitReader.exe", False),
     ("missing Linux reader", remove("Utils/FoxitReader"),
-     {"cmdmonografia": LIN, "cmdmanualuser": LIN}, "Utils/FoxitReader", False),
+     {"cmdmonografia": LIN, "cmdmanualuser": LIN}, "falta Utils/FoxitReader", False),
     ("missing Windows JVM installer", remove("Utils/jre-6u3-windows-i586-p.exe"),
-     {"cmdinstjava": WIN}, "Utils\\jre-6u3-windows-i586-p.exe", False),
+     {"cmdinstjava": WIN}, "falta Utils\\jre-6u3-windows-i586-p.exe", False),
     ("missing Linux JVM installer", remove("Utils/jre-6u3-windows-i586-p"),
-     {"cmdinstjava": LIN}, "Utils/jre-6u3-windows-i586-p", False),
+     {"cmdinstjava": LIN}, "falta Utils/jre-6u3-windows-i586-p", False),
     ("missing Windows Prolog installer", remove("Utils/Prolog 5.6.57.exe"),
-     {"cmdinsprolog": WIN}, "Utils\\Prolog 5.6.57.exe", False),
+     {"cmdinsprolog": WIN}, "falta Utils\\Prolog 5.6.57.exe", False),
     ("missing Linux Prolog installer", remove("Utils/Prolog 5.6.57"),
-     {"cmdinsprolog": LIN}, "Utils/Prolog 5.6.57", True),
-    ("missing Windows unzip", remove("Utils/unzip.exe"), {"cmdsimvec": WIN}, "Utils\\unzip.exe", False),
-    ("missing Linux unzip", remove("Utils/unzip"), {"cmdsimvec": LIN}, "Utils/unzip", False),
-    ("missing thesis", remove("Documentos/ZUK.pdf"), {"cmdmonografia": BOTH}, "Documentos", False),
+     {"cmdinsprolog": LIN}, "falta Utils/Prolog 5.6.57", True),
+    ("missing Windows unzip", remove("Utils/unzip.exe"), {"cmdsimvec": WIN}, "falta Utils\\unzip.exe", False),
+    ("missing Linux unzip", remove("Utils/unzip"), {"cmdsimvec": LIN}, "falta Utils/unzip", False),
+    ("missing thesis", remove("Documentos/ZUK.pdf"), {"cmdmonografia": BOTH}, both("falta Documentos\\ZUK.pdf"), False),
     ("missing documentation page", remove("Simulador/doc/index.html"),
-     {"cmdocodigo": BOTH}, "index.html", False),
+     {"cmdocodigo": BOTH}, both("falta Simulador\\doc\\index.html"), False),
     ("reader renamed in another case", rename(("Utils/FoxitReader.exe", "Utils/foxitreader.exe"),
                                               ("Utils/FoxitReader", "Utils/foxitreader")),
-     {"cmdmonografia": LIN, "cmdmanualuser": LIN}, "nome esperado: Utils/FoxitReader", True),
+     {"cmdmonografia": LIN, "cmdmanualuser": LIN},
+     "Utils/FoxitReader: na mídia como Utils/foxitreader (caixa diferente)", True),
     ("manual without its accent", rename((MANUAL, "Documentos/Manual do Usuario.pdf")),
-     {"cmdmanualuser": BOTH}, "nome esperado: Documentos", True),
+     {"cmdmanualuser": BOTH},
+     both("Documentos\\Manual do Usuário.pdf: na mídia como Documentos\\Manual do Usuario.pdf (acentos diferentes)"),
+     True),
+    ("manual with its accent decomposed", rename((MANUAL, MANUAL_NFD)),
+     {"cmdmanualuser": BOTH}, both("Documentos\\Manual do Usuário.pdf: na mídia como"), False),
     ("Linux installer without its execute bit", chmod("Utils/jre-6u3-windows-i586-p", 0o644),
      {"cmdinstjava": LIN}, "Utils/jre-6u3-windows-i586-p sem permissão de execução", True),
     ("archive without zuk.exe at its top level", archive_with_simulator_in_a_folder,
-     {"cmdsimvec": BOTH}, "não tem zuk.exe no nível superior (está em ZUK/zuk.exe)", False),
+     {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip não tem zuk.exe no nível superior (está em ZUK/zuk.exe)"),
+     False),
     ("archive with a climbing entry", archive_with_climbing_entry,
-     {"cmdsimvec": BOTH}, "a entrada ../fora.txt sai da pasta de destino", False),
-    ("autorun.inf whose icon is missing", autorun_icon("Zukora.ico"), {"autorun": WIN}, "falta Zukora.ico", True),
-    ("Linux Setup without its execute bit", chmod("Setup", 0o644), {"Setup": LIN}, "Setup sem permissão de execução", False),
-    ("a name longer than Joliet holds", long_name, {"nomes": WIN}, LONG_NAME, False),
+     {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip: a entrada ../fora.txt sai da pasta de destino"), False),
+    ("autorun.inf whose icon is missing", autorun_icon("Zukora.ico"),
+     {"autorun": WIN}, "autorun.inf, icon=: falta Zukora.ico", True),
+    ("autorun.inf in UTF-16 whose program is missing", autorun_inf_in_utf16("Iniciar.exe"),
+     {"autorun": WIN}, "autorun.inf, open=: falta Iniciar.exe", False),
+    ("missing autorun.sh", remove("autorun.sh"), {"autorun": LIN}, "falta autorun.sh", False),
+    ("Linux Setup without its execute bit", chmod("Setup", 0o644), {"Setup": LIN}, "Setup sem permissão de execução",
+     False),
+    ("a name longer than Joliet holds", long_name, {"nomes": WIN}, "Documentos\\" + LONG_NAME, False),
 ]
 
 
@@ -197,6 +225,8 @@ class Fixture(unittest.TestCase):
             self.assertRegex(out, "(?m)^" + caption + r"\s+(ok|—)\s+(ok|—)$")
 
     def assert_fault(self, medium, where, names):
+        if isinstance(names, str):
+            names = {"windows": names, "linux": names}
         status, out, err = run_check("--json", medium)
         self.assertEqual(status, 1, out + err)
         report = json.loads(out)
@@ -207,17 +237,21 @@ class Fixture(unittest.TestCase):
                 result = row[system]
                 if system in where.get(row["id"], ()):
                     self.assertFalse(result["ok"], f"{row['id']} {system} should show the fault")
-                    self.assertTrue(any(names in problem for problem in result["problems"]),
-                                    f"{row['id']} {system}: {result['problems']} do not name {names!r}")
+                    self.assertTrue(any(names[system] in problem for problem in result["problems"]),
+                                    f"{row['id']} {system}: {result['problems']} do not name {names[system]!r}")
                 else:
                     self.assertEqual(result["problems"], [], f"{row['id']} {system} should be ok")
         # The table, for a person: the fault in the button's row.
         status, out, err = run_check(medium)
         self.assertEqual(status, 1, err)
-        table = out.split("\n\n")[-2]
-        for row_id in where:
-            line = next(l for l in table.splitlines() if l.startswith(CAPTIONS[row_id] + " "))
-            self.assertIn(names, line)
+        table = out.split("\n\n")[-2].splitlines()
+        for row_id, systems in where.items():
+            # The row: its caption's line and the lines below it that continue its cells.
+            start = next(i for i, l in enumerate(table) if l.startswith(CAPTIONS[row_id] + " "))
+            end = next((i for i in range(start + 1, len(table)) if not table[i].startswith(" ")), len(table))
+            block = "\n".join(table[start:end])
+            for system in systems:
+                self.assertIn(names[system], block)
         self.assertIn("problema", out.splitlines()[-1])
 
 

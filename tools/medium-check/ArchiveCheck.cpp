@@ -75,7 +75,7 @@ void CheckForLinux(const std::string& archive, const ZipContents& zip, const std
     const ZipEntry* simulator = TopLevelFile(zip, [](const std::string& name) { return name == kSimulator; });
     if (!simulator) {
         const ZipEntry* other = TopLevelFile(zip, [](const std::string& name) { return FoldCase(name) == kSimulator; });
-        result.problems.push_back(other ? shown + ": " + other->name + " difere só na caixa; nome esperado: zuk.exe"
+        result.problems.push_back(other ? shown + ": zuk.exe está como " + other->name + " (caixa diferente)"
                                         : NoSimulatorProblem(zip, shown));
         return;
     }

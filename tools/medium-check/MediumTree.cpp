@@ -100,9 +100,9 @@ std::string FileProblem(const View& view, const std::vector<std::string>& parts,
     switch (located.match) {
         case NameMatch::Missing: return "falta " + expected;
         case NameMatch::OtherCase:
-            return ShowPath(view.system, located.found) + ": difere só na caixa; nome esperado: " + expected;
+            return expected + ": na mídia como " + ShowPath(view.system, located.found) + " (caixa diferente)";
         case NameMatch::OtherAccents:
-            return ShowPath(view.system, located.found) + ": difere nos acentos; nome esperado: " + expected;
+            return expected + ": na mídia como " + ShowPath(view.system, located.found) + " (acentos diferentes)";
         case NameMatch::Same: break;
     }
     struct stat info {};

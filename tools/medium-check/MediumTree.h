@@ -42,8 +42,8 @@ std::string ShowPath(System system, const std::vector<std::string>& parts);
 Located Locate(const View& view, const std::vector<std::string>& parts);
 
 // The problem with a file the row needs, or empty text when it is there as
-// a regular file: "falta Utils\FoxitReader.exe", "Utils/foxitreader: difere
-// só na caixa; nome esperado: Utils/FoxitReader", ...
+// a regular file: "falta Utils\FoxitReader.exe", "Utils/FoxitReader: na
+// mídia como Utils/foxitreader (caixa diferente)", ...
 std::string FileProblem(const View& view, const std::vector<std::string>& parts, const Located& located);
 
 // The first bytes of a file (fewer when it is shorter); empty when unreadable.

@@ -23,13 +23,12 @@ std::string Verdict(System system, const FileNeed& file) {
     return file.problem;
 }
 
-std::string Cell(const SystemResult& result) {
-    if (!result.applies) return kNotApplicable;
-    const auto problems = result.AllProblems();
-    if (problems.empty()) return "ok";
-    std::string cell;
-    for (const std::string& problem : problems) cell += (cell.empty() ? "" : "; ") + problem;
-    return cell;
+// One line per problem, so that a row with several stays narrow.
+std::vector<std::string> CellLines(const SystemResult& result) {
+    if (!result.applies) return {kNotApplicable};
+    auto problems = result.AllProblems();
+    if (problems.empty()) return {"ok"};
+    return problems;
 }
 
 std::string PadTo(const std::string& text, std::size_t width) {
@@ -60,15 +59,24 @@ void AppendSystem(System system, const SystemResult& result, std::string& out) {
 }
 
 void AppendTable(const CheckResult& result, std::string& out) {
-    std::vector<std::array<std::string, 3>> table = {{"", "Windows", "Linux"}};
-    for (const Row& row : result.rows) table.push_back({row.caption, Cell(row.windows), Cell(row.linux)});
+    using Cells = std::array<std::vector<std::string>, 3>;
+    std::vector<Cells> table = {{{{""}, {"Windows"}, {"Linux"}}}};
+    for (const Row& row : result.rows) table.push_back({{{row.caption}, CellLines(row.windows), CellLines(row.linux)}});
     std::array<std::size_t, 3> widths{};
-    for (const auto& line : table)
-        for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(line[c]));
-    for (const auto& line : table) {
-        std::string text = PadTo(line[0], widths[0]) + "  " + PadTo(line[1], widths[1]) + "  " + line[2];
-        text.erase(text.find_last_not_of(' ') + 1);
-        out += text + "\n";
+    for (const Cells& cells : table)
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            for (const std::string& line : cells[c]) widths[c] = std::max(widths[c], DisplayWidth(line));
+    for (const Cells& cells : table) {
+        const std::size_t height = std::max({cells[0].size(), cells[1].size(), cells[2].size()});
+        for (std::size_t l = 0; l < height; ++l) {
+            std::string text;
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                const std::string& piece = l < cells[c].size() ? cells[c][l] : std::string();
+                text += c + 1 < cells.size() ? PadTo(piece, widths[c]) + "  " : piece;
+            }
+            text.erase(text.find_last_not_of(' ') + 1);
+            out += text + "\n";
+        }
     }
 }
 
