@@ -124,6 +124,25 @@ def archive_with_climbing_entry(medium):
                                               ("../fora.txt", b"escapes the target folder\n", 0o644)])
 
 
+def archive_with_link_out(medium):
+    simulator = linux_simulator(medium)
+    write_zip(os.path.join(medium, ARCHIVE), [("zuk.exe", WINDOWS_STAND_IN, 0o755), ("zuk", simulator, 0o755)])
+    with zipfile.ZipFile(os.path.join(medium, ARCHIVE), "a") as archive:
+        info = zipfile.ZipInfo("dados", date_time=(2026, 1, 1, 0, 0, 0))
+        info.create_system = 3
+        info.external_attr = (stat.S_IFLNK | 0o777) << 16
+        archive.writestr(info, b"../../etc")
+
+
+def archive_damaged(medium):
+    path = os.path.join(medium, ARCHIVE)
+    with open(path, "r+b") as f:
+        data = bytearray(f.read())
+        data[60] ^= 0xFF  # inside the first entry's compressed data
+        f.seek(0)
+        f.write(data)
+
+
 def autorun_icon(name):
     def apply(medium):
         with open(os.path.join(medium, "autorun.inf"), "wb") as f:
@@ -195,6 +214,10 @@ BROKEN_MEDIA = [
      False),
     ("archive with a climbing entry", archive_with_climbing_entry,
      {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip: a entrada ../fora.txt sai da pasta de destino"), False),
+    ("archive with a link leading out", archive_with_link_out,
+     {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip: a entrada dados é uma ligação para fora"), False),
+    ("damaged archive", archive_damaged,
+     {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip não é um ZIP legível: a entrada "), False),
     ("autorun.inf whose icon is missing", autorun_icon("Zukora.ico"),
      {"autorun": WIN}, "autorun.inf, icon=: falta Zukora.ico", True),
     ("autorun.inf in UTF-16 whose program is missing", autorun_inf_in_utf16("Iniciar.exe"),
