@@ -4,11 +4,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+
+#include "Interruption.h"
 
 extern char** environ;
 
@@ -45,8 +49,11 @@ ToolOutcome RunTool(const std::vector<std::string>& argv, const std::string& out
     if (error != 0) throw std::runtime_error(argv.front() + ": " + std::generic_category().message(error));
 
     int status = 0;
+    bool stopped = false;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error(argv.front() + ": " + std::generic_category().message(errno));
+        // A signal meant for the check alone ends the tool too.
+        if (InterruptingSignal() != 0 && !stopped) stopped = ::kill(pid, SIGTERM) == 0;
     }
     ToolOutcome outcome;
     outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ExternalTool.h"
+#include "Interruption.h"
 #include "platform/linux/posix/UniqueFd.h"
 
 namespace zuk::mediumcheck {
@@ -94,6 +95,7 @@ std::string Extract(const std::string& image, const std::string& given, const Sc
     } catch (const std::exception& error) {
         throw MediumUnreadable(given + ": xorriso não pôde ser iniciado: " + error.what());
     }
+    StopIfInterrupted();
     if (outcome.exitStatus != 0 || outcome.output.find(kBlankImageNote) != std::string::npos)
         throw MediumUnreadable(given + ": imagem ilegível; " + XorrisoReason(outcome.output));
     struct stat info {};

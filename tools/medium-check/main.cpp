@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ButtonChecks.h"
+#include "Interruption.h"
 #include "JsonReport.h"
 #include "MediumFiles.h"
 #include "MediumSource.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     }
     if (operands.size() != 1) return Usage(operands.empty() ? "falta a mídia" : "apenas uma mídia por vez");
 
+    CatchInterruptions();
     try {
         const Medium medium = OpenMedium(operands.front());
         CheckResult result;
@@ -71,11 +73,14 @@ int main(int argc, char** argv) {
         result.image = medium.image;
         result.rows = CheckButtons(medium);
         for (Row& row : CheckMediumFiles(medium)) result.rows.push_back(std::move(row));
+        StopIfInterrupted();
 
         const std::string report = json ? JsonReport(result) : TextReport(result);
         std::fwrite(report.data(), 1, report.size(), stdout);
         if (std::fflush(stdout) != 0) return Fail("não foi possível escrever o relatório");
         return result.Ok() ? kAllGood : kSomethingWrong;
+    } catch (const Interrupted&) {
+        return 128 + InterruptingSignal();
     } catch (const MediumUnreadable& error) {
         return Fail(error.what());
     } catch (const std::exception& error) {
