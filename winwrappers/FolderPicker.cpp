@@ -1,5 +1,7 @@
 #include "winwrappers/FolderPicker.h"
 
+#include "platform/CommandLineRule.h"
+
 namespace zuk {
 
 std::string StartFolder;
@@ -15,9 +17,6 @@ std::uint32_t FlagsFor(std::int16_t includeFiles, std::int16_t newDialogStyle) {
     if (newDialogStyle != 0) flags |= kBifNewDialogStyle;
     return flags;
 }
-
-// The text before the buffer's first NUL.
-std::string UpToNul(const std::string& buffer) { return buffer.substr(0, buffer.find('\0')); }
 
 // Frees the returned item list on every way out, also when the path query throws.
 class ItemListOwner {
@@ -53,7 +52,7 @@ std::string BrowseForFolder(ShellOps& shell, std::uint32_t ownerWindow, const st
     // Asked also after a cancel, where it reports failure.
     std::string buffer(kPathBufferLength, ' ');
     if (shell.GetPathFromIDList(chosen, buffer) == 0) return {};
-    return UpToNul(buffer);
+    return std::string(TextUpToNul(buffer));
 }
 
 std::int32_t BrowseCallbackProc(ShellOps& shell, DialogHandle dialog, std::uint32_t message, std::intptr_t param,

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "platform/windows/ProgramName.h"
 #include "platform/windows/WideText.h"
 
 namespace zuk {
@@ -28,33 +27,44 @@ std::wstring GrowingQuery(Call call, DWORD& error) {
     }
 }
 
-}  // namespace
-
-PlatformError CannotStart(const std::string& program, unsigned long errorCode) {
-    return PlatformError("N\xC3\xA3o foi poss\xC3\xADvel iniciar \"" + program + "\": " + SystemMessage(errorCode));
-}
-
-std::wstring ResolveProgramFile(const std::string& commandLine) {
-    const std::string program = ProgramNameOf(commandLine);
+// The full path that a program text names, or nothing with the system's
+// error code in `error`.
+std::wstring FullProgramPath(const std::string& program, DWORD& error) {
     const std::wstring name = Utf8ToWide(program);
-    std::wstring path;
-    DWORD error = ERROR_FILE_NOT_FOUND;
+    error = ERROR_FILE_NOT_FOUND;
+    if (name.empty()) return {};
     if (IsBareProgramName(program)) {
-        path = GrowingQuery(
+        return GrowingQuery(
             [&](DWORD size, wchar_t* buffer) {
                 return SearchPathW(nullptr, name.c_str(), L".exe", size, buffer, nullptr);
             },
             error);
-    } else {
-        path = GrowingQuery(
-            [&](DWORD size, wchar_t* buffer) { return GetFullPathNameW(name.c_str(), size, buffer, nullptr); }, error);
     }
-    if (path.empty()) throw CannotStart(program, error);
+    return GrowingQuery([&](DWORD size, wchar_t* buffer) { return GetFullPathNameW(name.c_str(), size, buffer, nullptr); },
+                        error);
+}
 
+// Errors as ERROR_SUCCESS when the path is an existing file, not a folder.
+DWORD FileError(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) throw CannotStart(program, GetLastError());
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw CannotStart(program, ERROR_FILE_NOT_FOUND);
-    return path;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_FILE_NOT_FOUND;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+PlatformError CannotStart(const std::string& program, unsigned long errorCode) {
+    return PlatformError(CannotStartMessage(program, SystemMessage(errorCode)));
+}
+
+ProgramFile ResolveProgramFile(const std::string& commandLine) {
+    ProgramPart part = FindProgramPart(commandLine);
+    DWORD error = ERROR_SUCCESS;
+    std::wstring path = FullProgramPath(part.program, error);
+    if (path.empty()) throw CannotStart(part.program, error);
+    if (const DWORD fileError = FileError(path); fileError != ERROR_SUCCESS) throw CannotStart(part.program, fileError);
+    return {std::move(part), std::move(path)};
 }
 
 }  // namespace zuk

@@ -3,15 +3,22 @@
 
 #include <string>
 
+#include "platform/CommandLineRule.h"
 #include "platform/Platform.h"
 
 namespace zuk {
 
-// Full path of the program that the command line names first (see
-// ProgramNameOf): a bare name is looked for along the system's search path
-// for programs, a path is taken as it stands. Throws PlatformError naming
-// the program when there is no such file.
-std::wstring ResolveProgramFile(const std::string& commandLine);
+// The program of a command line: its part of the line (see FindProgramPart)
+// and the full path of its file.
+struct ProgramFile {
+    ProgramPart part;
+    std::wstring path;
+};
+
+// Finds the program that the command line names: a bare name is looked for
+// along the system's search path for programs, a path is taken as it stands.
+// Throws PlatformError naming the program when there is no such file.
+ProgramFile ResolveProgramFile(const std::string& commandLine);
 
 // The error that ends the launcher when a program cannot be started: the
 // program's name and the system's text for the error code.

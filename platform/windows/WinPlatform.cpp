@@ -37,17 +37,20 @@ std::string WinPlatform::ApplicationFolder() {
 }
 
 std::int32_t WinPlatform::LaunchProgram(const std::string& commandLine, int windowStyle) {
-    const std::wstring program = ResolveProgramFile(commandLine);
-    std::wstring line = Utf8ToWide(commandLine);  // CreateProcessW may write into it
+    const ProgramFile program = ResolveProgramFile(commandLine);
+    // A started program splits its own line: an unquoted program part with
+    // blanks would reach it cut at the first blank, shifting every argument.
+    // CreateProcessW may write into the line.
+    std::wstring line = Utf8ToWide(LineForProcessCreation(commandLine, program.part));
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(windowStyle);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!CreateProcessW(program.path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &started)) {
-        throw CannotStart(WideToUtf8(program), GetLastError());
+        throw CannotStart(WideToUtf8(program.path), GetLastError());
     }
     const KernelHandle process(started.hProcess);
     const KernelHandle thread(started.hThread);

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/CommandLineRule.h"
 #include "platform/Platform.h"
 #include "platform/windows/WideText.h"
 
@@ -61,7 +62,7 @@ HWND WindowFrom(std::uint32_t handle) {
 }
 
 std::wstring WideUpToNul(const std::string& text) {
-    return Utf8ToWide(std::string_view(text).substr(0, text.find('\0')));
+    return Utf8ToWide(TextUpToNul(text));
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ reads it differently on purpose; those lines are listed with the reason,
 printed on every run, and fail the run if the two ever agree (the list would
 then be stale).
 
+Blanks, tabs and leading blanks around the program are also checked against
+Windows' process creation itself: in a folder holding a few programs, each
+line of a table goes to CreateProcessW (ArgvOracle.exe --start) and to
+split_args started; the program file each starts must be the same.
+
 Usage: splitter_oracle.py --oracle ArgvOracle.exe --splitter split_args --work FOLDER
 The Wine prefix is made once in FOLDER and reused by later runs.
 """
@@ -141,6 +146,10 @@ UNQUOTED_PROGRAM_WITH_BLANKS = (
     'Linux takes the program up to the first ".exe" that a blank or the end follows, '
     "Windows' argument splitter stops at the first blank"
 )
+LEADING_BLANKS = (
+    "leading blanks: Windows' argument splitter reads an empty program name; the program part keeps them, "
+    "as Windows' process creation does (see START_CASES)"
+)
 INTENDED_DIFFERENCES = [
     ("C:\\Medium\\Utils\\Prolog 5.6.57.exe", UNQUOTED_PROGRAM_WITH_BLANKS),
     (
@@ -154,9 +163,33 @@ INTENDED_DIFFERENCES = [
         + ' (so a program without ".exe" takes the words up to a later ".exe"; '
         'every program the launcher names ends in ".exe")',
     ),
-    ("  notepad.exe x", "leading blanks: Windows reads an empty program name, Linux skips them"),
-    ("\tnotepad.exe x", "leading blanks: Windows reads an empty program name, Linux skips them"),
+    ("  notepad.exe x", LEADING_BLANKS),
+    ("\tnotepad.exe x", LEADING_BLANKS),
     ("", "an empty line: Windows names the running program itself, Linux names none"),
+]
+
+# Lines for process creation, run in a folder that holds these programs.
+START_PROGRAMS = ["X.exe", "A B.exe"]
+START_CASES = [
+    "X.exe",
+    "X.exe a",
+    "X.exe\ta",
+    "X.exe \t a",
+    "X.exe\t",
+    "X.exe ",
+    "X.exe\t\"a b\"",
+    " X.exe a",
+    "\tX.exe a",
+    "  X.exe",
+    " \tX.exe",
+    "A B.exe",
+    "A B.exe x",
+    "A B.exe\tx",
+    "A\tB.exe x",
+    "A  B.exe x",
+    '"X.exe"\ta',
+    '"A B.exe" x',
+    "X.exe.exe a",
 ]
 
 # Every short line over these characters is tried: blank, tab, backslash and
@@ -237,14 +270,14 @@ class Wine:
         )
         self.log = work / "wine.log"
 
-    def _run(self, command, timeout):
+    def _run(self, command, timeout, cwd=None):
         # Wine's output goes to a file: the wine server it starts outlives the
         # call and must not hold the test runner's pipes open.
         with open(self.log, "ab") as log:
             log.write(f"$ {' '.join(map(str, command))}\n".encode())
             log.flush()
             return subprocess.run(
-                command, env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log, timeout=timeout
+                command, env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log, timeout=timeout, cwd=cwd
             ).returncode
 
     def ensure_prefix(self):
@@ -262,8 +295,8 @@ class Wine:
                 raise RuntimeError(f"wineboot -i failed with {code}; see {self.log}")
             self.stamp.write_text("made by wineboot -i\n")
 
-    def run(self, program, *arguments):
-        return self._run([WINE, str(program), *arguments], RUN_TIMEOUT)
+    def run(self, program, *arguments, cwd=None):
+        return self._run([WINE, str(program), *arguments], RUN_TIMEOUT, cwd)
 
     def stop(self):
         with contextlib.suppress(Exception):
@@ -304,13 +337,29 @@ def main():
     for mode, source, target in (("arguments", "arguments", "linux-a"), ("command-lines", "commands", "linux-c")):
         subprocess.run([str(options.splitter), mode, str(files[source]), str(files[target])], check=True, timeout=120)
 
+    # The programs for process creation, in a folder of their own that is
+    # the current folder of both sides.
+    start_folder = work / "start"
+    shutil.rmtree(start_folder, ignore_errors=True)
+    start_folder.mkdir()
+    for name in START_PROGRAMS:
+        shutil.copyfile(options.oracle, start_folder / name)
+    start_files = {name: work / f"{name}.txt" for name in ("start-in", "start-out", "start-linux")}
+    write_records(start_files["start-in"], START_CASES)
+    start_files["start-out"].unlink(missing_ok=True)
+    subprocess.run([str(options.splitter), "started", str(start_files["start-in"]), str(start_files["start-linux"])],
+                   check=True, timeout=120, cwd=start_folder)
+
     wine = Wine(work)
     try:
         wine.ensure_prefix()
         code = wine.run(options.oracle, windows_path(files["oracle-in"]), windows_path(files["oracle-out"]))
+        if code == 0:
+            code = wine.run(options.oracle, "--start", windows_path(start_files["start-in"]),
+                            windows_path(start_files["start-out"]), cwd=start_folder)
     finally:
         wine.stop()
-    if code != 0 or not files["oracle-out"].exists():
+    if code != 0 or not files["oracle-out"].exists() or not start_files["start-out"].exists():
         print(f"ArgvOracle.exe failed under Wine with {code}; see {wine.log}", file=sys.stderr)
         return 2
 
@@ -340,6 +389,14 @@ def main():
             failures.append(f"listed as differing but both read {show(win)}: {line!r}")
         else:
             print(f"intended difference {line!r}: windows {show(win)}, linux {show(lin)} -- {reason}")
+
+    windows_starts = read_records(start_files["start-out"], len(START_CASES))
+    linux_starts = read_records(start_files["start-linux"], len(START_CASES))
+    for line, win, lin in zip(START_CASES, windows_starts, linux_starts):
+        if win == lin:
+            passed += 1
+        else:
+            failures.append(f"process creation {line!r}: windows started {show(win)}, linux {show(lin)}")
 
     shown = 40
     for failure in failures[:shown]:

@@ -1,9 +1,13 @@
 // Windows' own reading of command lines, for the Linux splitter to be
-// checked against. Usage: ArgvOracle [INPUT [OUTPUT]]
+// checked against. Usage: ArgvOracle [--start] [INPUT [OUTPUT]]
 // Every "\n"-ended line of INPUT (UTF-8; standard input when absent or "-")
 // is one whole command line. For each, one line goes to OUTPUT (standard
 // output when absent): the vector CommandLineToArgvW makes of it, as a JSON
 // array of UTF-8 strings, or {"error": "..."} when Windows refuses the line.
+// With --start, the line goes to CreateProcessW without an application name
+// instead, and the record is the file name of the program that Windows'
+// process creation started (suspended, and ended at once), as a JSON array
+// of one string, or [""] when it started none.
 // An output file is the safer channel under Wine, whose console may add to
 // or re-encode what a program writes.
 #include <windows.h>
@@ -101,6 +105,28 @@ std::string Record(std::string_view line) {
     return zuk::test::JsonStringArray(items);
 }
 
+// Which program file Windows' own process creation takes for the line.
+std::string StartRecord(std::string_view line) {
+    std::wstring wide;
+    if (!Utf16(line, wide)) return ErrorRecord(SystemText(GetLastError()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                        &started))
+        return zuk::test::JsonStringArray({""});
+    const UniqueHandle process(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+    std::wstring image(32768, L'\0');
+    DWORD size = static_cast<DWORD>(image.size());
+    const bool named = QueryFullProcessImageNameW(process.Get(), 0, image.data(), &size);
+    TerminateProcess(process.Get(), 0);
+    WaitForSingleObject(process.Get(), INFINITE);
+    if (!named) return ErrorRecord(SystemText(GetLastError()));
+    image.resize(size);
+    return zuk::test::JsonStringArray({Utf8(image.substr(image.find_last_of(L"\\/") + 1))});
+}
+
 bool ReadAll(HANDLE from, std::string& out) {
     char buffer[65536];
     for (;;) {
@@ -130,6 +156,11 @@ int Fail(std::wstring_view what, DWORD error) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    const bool start = argc > 1 && std::wstring_view(argv[1]) == L"--start";
+    if (start) {
+        --argc;
+        ++argv;
+    }
     const bool fromStdin = argc < 2 || std::wstring_view(argv[1]) == L"-";
     const UniqueHandle input(fromStdin ? nullptr
                                        : CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -140,7 +171,7 @@ int wmain(int argc, wchar_t** argv) {
         return Fail(fromStdin ? L"standard input" : argv[1], GetLastError());
 
     std::string records;
-    for (const std::string_view line : zuk::test::SplitRecords(text)) records += Record(line);
+    for (const std::string_view line : zuk::test::SplitRecords(text)) records += start ? StartRecord(line) : Record(line);
 
     const bool toStdout = argc < 3;
     const UniqueHandle output(

@@ -485,6 +485,26 @@ class UnpackTest(unittest.TestCase):
         self.assertEqual(len(case.calls()), 1)
         self.assert_unchanged(case, before, chosen)
 
+    def test_exe_and_blank_in_the_chosen_folder_name(self):
+        # ".exe " inside the folder's name must neither cut the simulator's path
+        # there nor start a program planted beside the folder under that shorter name.
+        case = self.new_case()
+        setup = self.start(case)
+        chosen = case.folder("setup.exe files")
+        planted = os.path.join(case.area, "setup.exe")
+        case.record(planted)
+        before = case.snapshot(chosen)
+
+        box = self.unpack_and_wait(setup, chosen)
+        self.assert_question(box)
+        setup.answer("Return")
+        window = self.simulator_window()
+        pid = int(self.session.xdotool("getwindowpid", window).strip())
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(chosen, "ZUK", "zuk.exe"))
+        self.assert_usable_again(setup)
+        self.assertEqual(case.calls(), [case.unzip_call(chosen)], "the planted setup.exe was started")
+        self.assert_unchanged(case, before, chosen)
+
     def test_answer_no_starts_nothing(self):
         case = self.new_case()
         setup = self.start(case)

@@ -33,7 +33,7 @@ TEST(SplitCommandLine, ProgramAndArgumentsByWindowsRules) {
         {"prog.exe.exe a", "prog.exe.exe", {"a"}},
         {"unzip -o x", "unzip", {"-o", "x"}},
         {"C:\\x.exe\ta", "C:\\x.exe", {"a"}},
-        {"  notepad.exe x", "notepad.exe", {"x"}},
+        {"  notepad.exe x", "  notepad.exe", {"x"}},  // leading blanks stay, as Windows keeps them
         {R"("C:\Program Files\x.exe" a)", R"(C:\Program Files\x.exe)", {"a"}},
         {"", "", {}},
         // Argument text.

@@ -16,6 +16,11 @@
 namespace zuk::test {
 namespace {
 
+// The launcher's message for a program that cannot start, with the system's reason.
+std::string Refused(const std::string& program, const std::string& reason) {
+    return "Não foi possível iniciar \"" + program + "\": " + reason;
+}
+
 // A program that records its process ID and then its arguments, each ended by
 // a NUL, into <record>, and then, when <release> is given, keeps running
 // until that file appears (with a limit, so that a failed test leaves nothing).
@@ -149,8 +154,8 @@ TEST_F(LaunchCommandLineTest, FailuresNameTheProgramAndTheSystemsReason) {
         std::string message;
     } cases[] = {
         {folder / R"(Utils\jre-6u3-windows-i586-p.exe)",
-         "Cannot start " + folder / "Utils/jre-6u3-windows-i586-p.exe: No such file or directory"},
-        {folder / "bad-interpreter", "Cannot start " + folder / "bad-interpreter: No such file or directory"},
+         Refused(folder / "Utils/jre-6u3-windows-i586-p.exe", "No such file or directory")},
+        {folder / "bad-interpreter", Refused(folder / "bad-interpreter", "No such file or directory")},
     };
     for (const auto& c : cases) {
         try {

@@ -10,6 +10,11 @@
 namespace zuk::test {
 namespace {
 
+// The launcher's message for a program that cannot start, with the system's reason.
+std::string Refused(const std::string& program, const std::string& reason) {
+    return "Não foi possível iniciar \"" + program + "\": " + reason;
+}
+
 constexpr const char* kScript = "#!/bin/sh\nexit 0\n";
 constexpr const char* kWindowsProgram = "MZ\x90 and the rest of a Windows program";
 
@@ -30,6 +35,12 @@ protected:
         folder.Write("My Disc/Utils/FoxitReader.exe", kWindowsProgram, 0755);
         folder.CopyElf("My Disc/Utils/notepad.exe");
 
+        // ".exe " inside folder names, with shorter programs planted beside those folders.
+        folder.CopyElf("chosen/setup.exe files/ZUK/zuk.exe");
+        folder.Write("chosen/setup.exe", kScript, 0755);
+        folder.CopyElf("cópias.exe antigas/Utils/unzip");
+        folder.Write("cópias.exe antigas/Utils/unzip.exe", kWindowsProgram, 0755);
+        folder.Write("cópias.exe", kScript, 0755);
         folder.Write("decoy/tool", kWindowsProgram, 0755);
         folder.CopyElf("bin/tool");
         folder.Write("bin/xdg-open", kScript, 0755);
@@ -77,6 +88,10 @@ TEST_F(ProgramResolverTest, FindsTheFileThatRunsAndMapsBackslashes) {
          opener,
          {disc + "/Simulador/doc/index.html"}},
         {R"(C:\Program Files\Internet Explorer\IEXPLORE.EXE "D:\doc.html")", opener, {"D:/doc.html"}},
+        // ".exe " in a folder name neither cuts the program there nor starts the planted shorter file.
+        {folder / R"(chosen\setup.exe files\ZUK\zuk.exe)", folder / "chosen/setup.exe files/ZUK/zuk.exe", {}},
+        {folder / R"(cópias.exe antigas\Utils\unzip.exe "a b.zip" -d x)", folder / "cópias.exe antigas/Utils/unzip",
+         {"a b.zip", "-d", "x"}},
     };
     for (const auto& c : cases) {
         const LaunchPlan plan = PlanLaunch(c.line, SearchPath());
@@ -94,16 +109,19 @@ TEST_F(ProgramResolverTest, RefusesWhatCannotRunNamingProgramAndReason) {
         std::string message;
     } cases[] = {
         {disc + R"(\Utils\jre-6u3-windows-i586-p.exe)",
-         "Cannot start " + disc + "/Utils/jre-6u3-windows-i586-p.exe: No such file or directory"},
+         Refused(disc + "/Utils/jre-6u3-windows-i586-p.exe", "No such file or directory")},
         {disc + R"(\Utils\FoxitReader.exe ")" + disc + R"(\Documentos\ZUK.pdf")",
-         "Cannot start " + disc + "/Utils/FoxitReader.exe: not a program this system can run"},
+         Refused(disc + "/Utils/FoxitReader.exe", "not a program this system can run")},
         {folder / "plain/windows-program",
-         "Cannot start " + folder / "plain/windows-program: not a program this system can run"},
+         Refused(folder / "plain/windows-program", "not a program this system can run")},
         {folder / "plain/not-executable",
-         "Cannot start " + folder / "plain/not-executable: not a program this system can run"},
-        {folder / "plain/empty", "Cannot start " + folder / "plain/empty: not a program this system can run"},
-        {folder / "plain", "Cannot start " + folder / "plain: Is a directory"},
-        {"no-such-tool x", "Cannot start no-such-tool: No such file or directory"},
+         Refused(folder / "plain/not-executable", "not a program this system can run")},
+        {folder / "plain/empty", Refused(folder / "plain/empty", "not a program this system can run")},
+        {folder / "plain", Refused(folder / "plain", "Is a directory")},
+        {"no-such-tool x", Refused("no-such-tool", "No such file or directory")},
+        // The real program missing: the file planted beside the ".exe " folder is not started in its place.
+        {folder / R"(cópias.exe antigas\Utils\FoxitReader.exe "x.pdf")",
+         Refused(folder / "cópias.exe antigas/Utils/FoxitReader.exe", "No such file or directory")},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.line, SearchPath()), c.message) << c.line;
     EXPECT_NE(ErrorOf("", SearchPath()), "");
@@ -112,7 +130,7 @@ TEST_F(ProgramResolverTest, RefusesWhatCannotRunNamingProgramAndReason) {
 
 TEST_F(ProgramResolverTest, DocumentViewerWithoutXdgOpenIsAnErrorNamingIt) {
     const std::string message = ErrorOf(R"(notepad.exe "C:\Medium\Readme.txt")", folder / "decoy");
-    EXPECT_NE(message.find("Cannot start xdg-open"), std::string::npos) << message;
+    EXPECT_NE(message.find("iniciar \"xdg-open\""), std::string::npos) << message;
     EXPECT_NE(message.find("notepad.exe"), std::string::npos) << message;
 }
 

@@ -64,14 +64,14 @@ class Keyboard(unittest.TestCase):
         before = len(self.wine.records())
         self.wine.key("Tab", "Tab", "Tab", "Return")
         record = self.wine.wait_for_records(before + 1)[-1]
-        self.assertEqual(record.command, f"{self.folder}\\Utils\\jre-6u3-windows-i586-p.exe")
+        self.assertEqual(record.command, f'"{self.folder}\\Utils\\jre-6u3-windows-i586-p.exe"')
 
     def test_4_space_clicks_the_focused_button(self):
         self.focus_on("Instalação do Prolog")
         before = len(self.wine.records())
         self.wine.key("space")
         record = self.wine.wait_for_records(before + 1)[-1]
-        self.assertEqual(record.command, f"{self.folder}\\Utils\\Prolog 5.6.57.exe")
+        self.assertEqual(record.command, f'"{self.folder}\\Utils\\Prolog 5.6.57.exe"')
 
     def test_5_keys_that_do_nothing(self):
         for focus, keys in [

@@ -80,13 +80,15 @@ class WinPlatform(unittest.TestCase):
             with self.subTest(name=name, value=env.get(name, "")[:20]):
                 self.assertEqual(self.run_probe("env", name, env=env), (expected, 0))
 
-    def test_launch_passes_the_line_unchanged(self):
-        line = f'{self.folder}\\Utils\\Prolog 5.6.57.exe  "with  blanks" \\"odd\\'
+    def test_launch_quotes_the_program_and_passes_the_arguments_unchanged(self):
+        arguments = '  "with  blanks" \\"odd\\\t'
+        line = f"{self.folder}\\Utils\\Prolog 5.6.57.exe" + arguments
         out, code = self.run_probe("launch", "3", line)
         self.assertEqual(code, 0)
         self.assertGreater(int(out), 0, "a process ID")
         record = self.wine.wait_for_records(1)[-1]
-        self.assertEqual((record.command, record.show, record.use_show), (line, 3, True))
+        received = f'"{self.folder}\\Utils\\Prolog 5.6.57.exe"' + arguments
+        self.assertEqual((record.command, record.show, record.use_show), (received, 3, True))
         self.assertEqual(record.exe, f"{self.folder}\\Utils\\Prolog 5.6.57.exe")
 
     def test_launch_of_a_missing_program_names_it(self):

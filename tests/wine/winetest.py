@@ -83,10 +83,10 @@ class Record:
 
 
 class WineRun:
-    def __init__(self, name, missing=()):
+    def __init__(self, name, missing=(), medium=MEDIUM_NAME):
         self.work = WORK / name
         self.missing = set(missing)
-        self.medium = self.work / MEDIUM_NAME
+        self.medium = self.work / medium
         self.log = self.work / "record.log"
         self.setup = None
         self.main_hwnd = None

@@ -58,7 +58,8 @@ class FolderDialog(unittest.TestCase):
 class Unpacking(unittest.TestCase):
     def unzip_line(self, wine, target):
         folder = wine.app_folder
-        return f'{folder}\\Utils\\unzip.exe "{folder}\\Simulador\\bin\\ZUK.zip" -d "{target}"'
+        # The medium's folder holds a blank: the program path arrives quoted.
+        return f'"{folder}\\Utils\\unzip.exe" "{folder}\\Simulador\\bin\\ZUK.zip" -d "{target}"'
 
     def test_unpack_then_start_the_simulator(self):
         # The stand-in writes zuk.exe only after a while: a launcher that did
@@ -92,7 +93,7 @@ class Unpacking(unittest.TestCase):
                     if answer == "Yes":
                         simulator = wine.wait_for_records(starts + 1)[-1]
                         self.assertEqual(simulator.exe, target + "\\zuk.exe")
-                        self.assertEqual(simulator.command, target + "\\zuk.exe", "the path, unquoted")
+                        self.assertEqual(simulator.command, f'"{target}\\zuk.exe"', "the path, quoted for its blank")
                         self.assertEqual((simulator.show, simulator.use_show), (3, True))
                     wait_until(lambda: wine.other_windows() == [], 30, "the box to close")
                     winetest.settle(2)
@@ -184,20 +185,21 @@ class MissingPrograms(unittest.TestCase):
 
 
 class FolderNames(unittest.TestCase):
-    def unpack_and_start(self, wine, pick, target):
-        """Chooses a folder with `pick`, checks the tool's line and the simulator's start from `target`."""
+    def unpack_and_start(self, wine, pick, target, simulator_line):
+        """Chooses a folder with `pick`, checks the tool's line and the simulator's start from `target`
+        with the line it receives."""
         folder = wine.app_folder
         before = wine.snapshot()
         dialog = wine.open_folder_dialog()
         self.assertTrue(pick(dialog))
         wine.click_control(dialog, winetest.control_by_text(dialog, "OK"))
         unzip = wine.wait_for_records(1)[0]
-        self.assertEqual(unzip.command, f'{folder}\\Utils\\unzip.exe "{folder}\\Simulador\\bin\\ZUK.zip" -d "{target}"')
+        self.assertEqual(unzip.command, f'"{folder}\\Utils\\unzip.exe" "{folder}\\Simulador\\bin\\ZUK.zip" -d "{target}"')
         box = wine.wait_for_box()
         self.assertEqual(box_text(box), unpackrun.QUESTION, "zuk.exe arrived where the launcher looks")
         wine.click_control(box, winetest.control_by_text(box, "&Yes"))
         simulator = wine.wait_for_records(2)[1]
-        self.assertEqual((simulator.exe, simulator.command), (target + "\\zuk.exe", target + "\\zuk.exe"))
+        self.assertEqual((simulator.exe, simulator.command), (target + "\\zuk.exe", simulator_line))
         return added(before, wine.snapshot())
 
     def test_folder_names_reach_the_tool_exactly(self):
@@ -207,7 +209,8 @@ class FolderNames(unittest.TestCase):
                 chosen = wine.work / "-Escolha Папка 文件夹 😀 ção"
                 chosen.mkdir()
                 wine.start_setup()
-                written = self.unpack_and_start(wine, lambda d: wine.choose(d, W(chosen)), W(chosen) + "\\ZUK")
+                written = self.unpack_and_start(wine, lambda d: wine.choose(d, W(chosen)), W(chosen) + "\\ZUK",
+                                                f'"{W(chosen)}\\ZUK\\zuk.exe"')
                 self.assertEqual(written, [f"{chosen.name}/ZUK", f"{chosen.name}/ZUK/zuk.exe"])
 
         with self.subTest(case="a drive root: one backslash before ZUK"):
@@ -221,7 +224,7 @@ class FolderNames(unittest.TestCase):
                 try:
                     wine.start_setup()
                     pick = lambda d: wine.pick(d, "Desktop", "My Computer", wine.drive_label(d, "X:"))  # noqa: E731
-                    written = self.unpack_and_start(wine, pick, "X:\\ZUK")
+                    written = self.unpack_and_start(wine, pick, "X:\\ZUK", "X:\\ZUK\\zuk.exe")
                     self.assertEqual(written, ["Raiz do drive/ZUK", "Raiz do drive/ZUK/zuk.exe"])
                 finally:
                     drive.unlink()
@@ -267,7 +270,7 @@ class FolderNames(unittest.TestCase):
             program = f"{folder}\\Utils\\FoxitReader.exe"
             outcome = wait_until(lambda: wine.records() or wine.other_windows(), 30, "a start or a report")
             if isinstance(outcome[0], winetest.Record):
-                self.assertEqual(outcome[0].command, f'{program} "{folder}\\Documentos\\ZUK.pdf"')
+                self.assertEqual(outcome[0].command, f'"{program}" "{folder}\\Documentos\\ZUK.pdf"')
                 self.assertEqual(outcome[0].exe, program)
             else:
                 text = box_text(outcome[0])

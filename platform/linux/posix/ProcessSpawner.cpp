@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/CommandLineRule.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/ChildReaper.h"
 #include "platform/linux/posix/ErrnoText.h"
@@ -16,7 +17,7 @@ namespace zuk {
 namespace {
 
 [[noreturn]] void ThrowCannotStart(const std::string& file, int error) {
-    throw PlatformError("Cannot start " + file + ": " + ErrnoText(error));
+    throw PlatformError(CannotStartMessage(file, ErrnoText(error)));
 }
 
 class SpawnAttributes {

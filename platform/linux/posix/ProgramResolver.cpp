@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/CommandLineRule.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/CommandLineSplit.h"
 #include "platform/linux/posix/ErrnoText.h"
@@ -48,7 +49,7 @@ LaunchPlan PlanFor(const std::string& file, const std::vector<std::string>& argu
 }
 
 std::string CannotStart(std::string_view program, std::string_view reason) {
-    return "Cannot start " + std::string(program) + ": " + std::string(reason);
+    return CannotStartMessage(program, reason);
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
 
 LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::string>& arguments,
                           std::string_view searchPath) {
-    if (program.empty()) throw PlatformError("Cannot start a program: the command line names none");
+    if (program.empty()) throw PlatformError(CannotStart("", "a linha de comando n\xC3\xA3o nomeia nenhum programa"));
 
     std::string reason;
     if (program.find('/') == std::string::npos) {

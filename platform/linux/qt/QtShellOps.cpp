@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/CommandLineRule.h"
 #include "platform/Platform.h"
 
 namespace zuk {
@@ -34,7 +35,10 @@ const char* const kUnusableFolder =
 // name holding either would reach the unzip tool as another folder.
 bool FitsACommandLine(const QString& path) { return !path.contains(QChar('"')) && !path.contains(QChar('\\')); }
 
-QString TextUpToNul(const std::string& text) { return QString::fromStdString(text.substr(0, text.find('\0'))); }
+QString QTextUpToNul(const std::string& text) {
+    const std::string_view shown = TextUpToNul(text);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
 
 // Refuses a folder that the command line cannot carry; the dialog stays open
 // so the user can choose another one.
@@ -171,10 +175,10 @@ void QtShellOps::SendDialogMessage(DialogHandle dialog, std::uint32_t message, s
     switch (message) {
         case kBffmSetSelection:
             // wParam 0 would mean an item list instead of a path; only paths are sent here.
-            if (wParam != 0) target->files->selectFile(QDir::cleanPath(TextUpToNul(text)));
+            if (wParam != 0) target->files->selectFile(QDir::cleanPath(QTextUpToNul(text)));
             break;
         case kBffmSetStatusText:
-            target->status->setText(TextUpToNul(text));
+            target->status->setText(QTextUpToNul(text));
             break;
         default:
             break;
