@@ -10,6 +10,7 @@
 #include "actions/DocumentActions.h"
 #include "actions/UnpackAction.h"
 #include "app/Form1Layout.h"
+#include "platform/CommandLineRule.h"
 #include "platform/linux/posix/CommandLineSplit.h"
 #include "platform/linux/posix/PosixPath.h"
 #include "platform/linux/posix/ProgramResolver.h"
@@ -66,9 +67,13 @@ FileNeed CheckArgumentFile(const View& view, const std::string& relative, const 
     return need;
 }
 
+// The line read as Windows reads it: the launcher's program-part rule, then
+// the arguments split by CommandLineToArgvW's rules.
 SystemResult CheckOnWindows(const View& view, const ButtonLines& lines) {
     SystemResult result;
-    const SplitLine split = SplitCommandLine(lines.windows);
+    const std::string_view line = TextUpToNul(lines.windows);
+    const ProgramPart part = FindProgramPart(line);
+    const SplitLine split{part.program, SplitArguments(line.substr(part.end))};
     if (const auto relative = OnMedium(kWindowsMediumFolder, split.program)) {
         const auto parts = PathParts(*relative);
         FileNeed program{"programa", ShowPath(System::Windows, parts), true, {}};
@@ -108,6 +113,8 @@ FileNeed CheckLinuxProgram(const View& view, const std::string& program, const s
     return need;
 }
 
+// The line read as the launcher on Linux reads it: the same rule, "/" for
+// "\", and the Linux resolution of the program.
 SystemResult CheckOnLinux(const View& view, const ButtonLines& lines) {
     SystemResult result;
     const std::string root = view.root + "/";

@@ -7,7 +7,7 @@
 #include "AutorunFiles.h"
 #include "NameFolding.h"
 #include "ProgramChecks.h"
-#include "platform/linux/posix/CommandLineSplit.h"
+#include "platform/CommandLineRule.h"
 
 namespace zuk::mediumcheck {
 
@@ -54,7 +54,7 @@ SystemResult CheckAutorunInf(const View& view) {
     const auto keys = AutorunKeys(ReadWhole(inf));
     const auto open = keys.find("open");
     const auto icon = keys.find("icon");
-    NeedNamedByAutorun(view, keys, "open", open == keys.end() ? "" : SplitCommandLine(open->second).program,
+    NeedNamedByAutorun(view, keys, "open", open == keys.end() ? "" : FindProgramPart(open->second).program,
                        "programa", result);
     NeedNamedByAutorun(view, keys, "icon", icon == keys.end() ? "" : IconFile(icon->second), "ícone", result);
     return result;
