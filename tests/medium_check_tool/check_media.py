@@ -314,6 +314,14 @@ class CompletedMedium(Fixture):
         make_image(medium, image)
         self.assert_passes(image)
 
+    def test_medium_in_a_folder_whose_name_holds_exe_and_blanks(self):
+        # The Linux lines begin with the folder: the program part must still
+        # end at the program's own ".exe", not at the folder's.
+        medium = self.completed_copy("cópias.exe antigas")
+        self.assert_passes(medium)
+        os.remove(os.path.join(medium, "Utils/Prolog 5.6.57"))
+        self.assert_fault(medium, {"cmdinsprolog": LIN}, "falta Utils/Prolog 5.6.57")
+
     def test_each_fault_shows_in_its_own_row_and_column(self):
         for index, (name, fault, where, names, as_image) in enumerate(BROKEN_MEDIA):
             with self.subTest(name):
