@@ -10,6 +10,7 @@ an archive with zuk.exe and the Linux simulator zuk), so that each case
 shows its own fault and nothing else.
 
 Usage: check_media.py MEDIUM_CHECK DEMO_MEDIUM TestCase[.test_name]
+The environment's ZUK_DISC_IMAGE names the build's disc image, when it has one.
 """
 
 import json
@@ -285,8 +286,12 @@ class DemoMedium(Fixture):
         self.assert_passes(DEMO_MEDIUM)
 
     def test_demo_image_passes(self):
-        image = os.path.join(self.work, "Zukora.iso")
-        make_image(DEMO_MEDIUM, image)
+        # The disc image that the build writes, or where the build writes
+        # none, one made here from the demo medium the same way.
+        image = os.environ.get("ZUK_DISC_IMAGE", "")
+        if not os.path.isfile(image):
+            image = os.path.join(self.work, "Zukora.iso")
+            make_image(DEMO_MEDIUM, image)
         self.assert_passes(image)
 
     def test_command_lines_are_those_windows_receives_for_a_medium_at_d(self):
