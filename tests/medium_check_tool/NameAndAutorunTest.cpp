@@ -76,7 +76,7 @@ TEST(AutorunSh, StartsSetupOnlyWhenItNamesSetupItself) {
     EXPECT_TRUE(ScriptStartsSetup("#!/bin/sh\nexec \"$(dirname \"$0\")/Setup\" \"$@\"\n"));
     EXPECT_TRUE(ScriptStartsSetup("./Setup"));
     EXPECT_FALSE(ScriptStartsSetup("#!/bin/sh\n# starts Setup\nwine Setup.exe\n"));
-    EXPECT_FALSE(ScriptStartsSetup("./SetupHelper\n"));
+    EXPECT_FALSE(ScriptStartsSetup("./SetupAntigo\n"));
 }
 
 }  // namespace

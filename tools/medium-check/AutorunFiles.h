@@ -16,7 +16,7 @@ std::map<std::string, std::string> AutorunKeys(std::string_view content);
 std::string IconFile(std::string_view value);
 
 // True when the script names Setup as a word of its own ("$here/Setup",
-// "./Setup"), not Setup.exe or SetupHelper.
+// "./Setup"), not Setup.exe or SetupAntigo.
 bool ScriptStartsSetup(std::string_view script);
 
 }  // namespace zuk::mediumcheck
