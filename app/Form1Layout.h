@@ -51,8 +51,15 @@ inline constexpr std::array<ControlId, 8> kStackingOrder = {
     ControlId::cmdinsprolog, ControlId::cmdocodigo, ControlId::cmdreadme,     ControlId::Picture1,
 };
 
-// Pixels for a length in twips at the given resolution (15 twips a pixel at 96 dpi).
-constexpr int TwipsToPixels(int twips, int dpi = 96) { return twips * dpi / kTwipsPerInch; }
+// Pixels for a length or position in twips at the given resolution (15 twips
+// a pixel at 96 dpi), rounded to the nearest pixel, halves away from zero, so
+// that a rectangle whose edges are converted one by one keeps its physical
+// size within a pixel at every resolution.
+constexpr int TwipsToPixels(int twips, int dpi = 96) {
+    const long long scaled = static_cast<long long>(twips) * dpi;
+    const long long half = kTwipsPerInch / 2;
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / kTwipsPerInch : -((-scaled + half) / kTwipsPerInch));
+}
 
 const ControlLayout& LayoutOf(ControlId id);
 

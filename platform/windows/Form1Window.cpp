@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "app/Form1.h"
 #include "app/Form1Layout.h"
@@ -11,6 +12,7 @@
 #include "platform/windows/KeyRouting.h"
 #include "platform/windows/PictureControl.h"
 #include "platform/windows/WideText.h"
+#include "platform/windows/WindowDpi.h"
 
 namespace zuk {
 
@@ -34,10 +36,31 @@ constexpr const char* kFailureReport = "O Setup encontrou um erro e ser\xC3\xA1 
 
 int IndexOf(ControlId id) { return static_cast<int>(id); }
 
-RECT PixelBounds(const ControlLayout& layout) {
-    const int left = TwipsToPixels(layout.left);
-    const int top = TwipsToPixels(layout.top);
-    return {left, top, left + TwipsToPixels(layout.width), top + TwipsToPixels(layout.height)};
+// Every edge converted on its own, so that gaps and sizes stay within a pixel
+// of their length in twips.
+RECT PixelBounds(const ControlLayout& layout, UINT dpi) {
+    const int d = static_cast<int>(dpi);
+    return {TwipsToPixels(layout.left, d), TwipsToPixels(layout.top, d), TwipsToPixels(layout.left + layout.width, d),
+            TwipsToPixels(layout.top + layout.height, d)};
+}
+
+SIZE ClientSize(UINT dpi) {
+    const int d = static_cast<int>(dpi);
+    return {TwipsToPixels(kForm1.clientWidth, d), TwipsToPixels(kForm1.clientHeight, d)};
+}
+
+// The controls' font: the face of the system's font for dialog controls
+// (DEFAULT_GUI_FONT) at its 8 points, made for the window's DPI. The stock
+// object itself is made once for the system DPI, or on some systems for 96
+// dpi whatever the screen; at 96 dpi this font is the same as the stock one.
+constexpr int kControlFontPoints = 8;
+
+GdiObject ControlFont(UINT dpi) {
+    LOGFONTW font{};
+    if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font)) return {};
+    font.lfHeight = -MulDiv(kControlFontPoints, static_cast<int>(dpi), 72);
+    font.lfWidth = 0;
+    return GdiObject(CreateFontIndirectW(&font));
 }
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
@@ -70,25 +93,21 @@ bool Form1Window::Create(Form1& form) {
     if (!RegisterClassExW(&windowClass)) return false;
     RegisterPictureClass(module_);
 
-    // Outer size from the client size; centred in the work area.
-    RECT frame = {0, 0, TwipsToPixels(kForm1.clientWidth), TwipsToPixels(kForm1.clientHeight)};
-    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int x = work.left + (work.right - work.left - width) / 2;
-    const int y = work.top + (work.bottom - work.top - height) / 2;
-
+    // Made hidden and centred at the system DPI; then sized and centred again
+    // for the DPI of the monitor it has landed on, which differs from the
+    // system DPI only on a per-monitor system with monitors of several DPIs.
+    dpi_ = SystemDpi();
     const std::wstring caption = Utf8ToWide(kForm1.caption);
-    if (!CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, x, y, width, height, nullptr,
-                         nullptr, module_, this))
+    if (!CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, module_, this))
         return false;
+    PlaceCentred();
+    dpi_ = DpiOfWindow(window_);
+    PlaceCentred();
 
     // Also on the window itself, where the title bar and the task switcher
-    // look first.
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
-    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
+    // look first: each size drawn from the 72 x 72 image for the window's DPI.
+    icons_.Apply(window_, module_, ZUK_ICON_GROUP, dpi_);
 
     picture_ = LoadPictureResource(module_, ZUK_BACKGROUND_PICTURE);
     CreateControls();
@@ -102,14 +121,46 @@ bool Form1Window::Create(Form1& form) {
     return true;
 }
 
+void Form1Window::PlaceCentred() {
+    // Outer size from the client size; centred in the work area.
+    const SIZE outer = WindowSizeForClient(ClientSize(dpi_), kWindowStyle, kWindowExStyle, dpi_);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int x = work.left + (work.right - work.left - outer.cx) / 2;
+    const int y = work.top + (work.bottom - work.top - outer.cy) / 2;
+    SetWindowPos(window_, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1Window::UseFontFor(UINT dpi) {
+    // The font of DEFAULT_GUI_FONT, the system's font for dialog controls,
+    // rather than the larger message font of newer systems: the buttons were
+    // laid out for it. The old font goes only once no control uses it.
+    GdiObject font = ControlFont(dpi);
+    const auto handle = reinterpret_cast<WPARAM>(font ? font.get() : GetStockObject(DEFAULT_GUI_FONT));
+    for (HWND control : controls_) {
+        if (control) SendMessageW(control, WM_SETFONT, handle, TRUE);
+    }
+    font_ = std::move(font);
+}
+
+void Form1Window::ApplyDpi(UINT dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (ControlId id : kStackingOrder) {
+        const RECT bounds = PixelBounds(LayoutOf(id), dpi_);
+        SetWindowPos(Control(id), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                     bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    UseFontFor(dpi_);
+    icons_.Apply(window_, module_, ZUK_ICON_GROUP, dpi_);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
 void Form1Window::CreateControls() {
-    // DEFAULT_GUI_FONT, the system's font for dialog controls, rather than the
-    // larger message font of newer systems: the 33-px buttons were laid out
-    // for it. A stock object needs no release.
-    const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
     for (ControlId id : kStackingOrder) {
         const ControlLayout& layout = LayoutOf(id);
-        const RECT bounds = PixelBounds(layout);
+        const RECT bounds = PixelBounds(layout, dpi_);
         const int childId = kFirstControlId + IndexOf(id);
         HWND control = nullptr;
         if (layout.kind == ControlKind::Picture) {
@@ -120,9 +171,9 @@ void Form1Window::CreateControls() {
                                       bounds.right - bounds.left, bounds.bottom - bounds.top, window_,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(childId)), module_, nullptr);
         }
-        if (control) SendMessageW(control, WM_SETFONT, font, FALSE);
         controls_[IndexOf(id)] = control;
     }
+    UseFontFor(dpi_);
 }
 
 void Form1Window::ApplyStackingOrder() {
@@ -253,6 +304,18 @@ LRESULT Form1Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 case SC_MAXIMIZE: return 0;
             }
             break;
+        case WM_GETDPISCALEDSIZE: {
+            // The exact outer size for the client area at the new DPI, in
+            // place of the system's guess from scaling the old outer size.
+            const auto dpi = static_cast<UINT>(wParam);
+            *reinterpret_cast<SIZE*>(lParam) = WindowSizeForClient(ClientSize(dpi), kWindowStyle, kWindowExStyle, dpi);
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            // Moved onto a monitor of another DPI: laid out again from the
+            // twips, in the place and size the system suggests.
+            ApplyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_HELP: return TRUE;  // no help file
         case WM_DESTROY:
             window_ = nullptr;

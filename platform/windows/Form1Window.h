@@ -1,5 +1,6 @@
 // Form1 on Win32: a fixed top-level window built from the layout table, with
-// seven push buttons over the picture control. It carries out the window
+// seven push buttons over the picture control, laid out from the twips at
+// the DPI of the monitor it is on and again whenever that changes. It carries out the window
 // operations the core needs and hands every button Click to the core Form1.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 #include "platform/WindowOps.h"
 #include "platform/windows/WinHandles.h"
+#include "platform/windows/WindowIcons.h"
 
 namespace zuk {
 
@@ -44,7 +46,10 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+    void PlaceCentred();
     void CreateControls();
+    void UseFontFor(UINT dpi);
+    void ApplyDpi(UINT dpi, const RECT& suggested);
     void ApplyStackingOrder();
     void RemoveSizingCommands();
     HWND Control(ControlId id) const;
@@ -58,6 +63,12 @@ private:
     HWND window_ = nullptr;
     Form1* form_ = nullptr;
     GdiObject picture_;
+    // The resolution the window is laid out at, and the controls' font made
+    // for it.
+    UINT dpi_ = 96;
+    GdiObject font_;
+    // The window's icons, drawn for its DPI.
+    WindowIcons icons_;
     std::array<HWND, 8> controls_{};
     // Where the focus goes back to when the window is activated again.
     std::optional<ControlId> lastFocus_;

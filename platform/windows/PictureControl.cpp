@@ -1,22 +1,79 @@
 #include "platform/windows/PictureControl.h"
 
+#include <new>
+
+#include "platform/windows/PictureScaling.h"
+
 namespace zuk {
 
 namespace {
 
 constexpr const wchar_t* kClassName = L"ZukoraPicture";
 
+// What one control keeps: the caller's bitmap, its pixels once a resampled
+// copy has been needed, and the copy for the current inside size.
+struct PictureState {
+    HBITMAP picture = nullptr;
+    PixelImage natural;
+    PixelImage scaled;
+};
+
+PictureState* StateOf(HWND control) { return reinterpret_cast<PictureState*>(GetWindowLongPtrW(control, GWLP_USERDATA)); }
+
+BITMAPINFO TopDown32(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows top to bottom
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+PixelImage PixelsOf(HBITMAP picture, HDC reference, const BITMAP& size) {
+    PixelImage image{size.bmWidth, size.bmHeight,
+                     std::vector<std::uint32_t>(static_cast<std::size_t>(size.bmWidth) * size.bmHeight)};
+    BITMAPINFO info = TopDown32(image.width, image.height);
+    if (GetDIBits(reference, picture, 0, static_cast<UINT>(image.height), image.pixels.data(), &info, DIB_RGB_COLORS) !=
+        image.height)
+        return {};
+    return image;
+}
+
+// Draws the picture resampled to the inside; false when it cannot be read.
+bool PaintScaled(PictureState& state, HDC target, const BITMAP& natural, int width, int height) {
+    if (state.natural.pixels.empty()) state.natural = PixelsOf(state.picture, target, natural);
+    if (state.natural.pixels.empty()) return false;
+    if (state.scaled.width != width || state.scaled.height != height) state.scaled = ScaleImage(state.natural, width, height);
+    const BITMAPINFO info = TopDown32(width, height);
+    return SetDIBitsToDevice(target, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                             static_cast<UINT>(height), state.scaled.pixels.data(), &info, DIB_RGB_COLORS) != 0;
+}
+
 void Paint(HWND control) {
     PAINTSTRUCT paint;
     HDC target = BeginPaint(control, &paint);
-    const auto picture = reinterpret_cast<HBITMAP>(GetWindowLongPtrW(control, GWLP_USERDATA));
-    BITMAP info{};
-    if (picture && GetObjectW(picture, sizeof info, &info)) {
-        HDC source = CreateCompatibleDC(target);
-        const HGDIOBJ previous = SelectObject(source, picture);
-        BitBlt(target, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-        SelectObject(source, previous);
-        DeleteDC(source);
+    PictureState* state = StateOf(control);
+    BITMAP natural{};
+    RECT inside{};
+    GetClientRect(control, &inside);
+    if (state && state->picture && GetObjectW(state->picture, sizeof natural, &natural)) {
+        if (inside.right == natural.bmWidth && inside.bottom == natural.bmHeight) {
+            // One picture pixel on one screen pixel: the bitmap as it is.
+            HDC source = CreateCompatibleDC(target);
+            const HGDIOBJ previous = SelectObject(source, state->picture);
+            BitBlt(target, 0, 0, natural.bmWidth, natural.bmHeight, source, 0, 0, SRCCOPY);
+            SelectObject(source, previous);
+            DeleteDC(source);
+        } else {
+            // Out of memory for the copy leaves the background showing;
+            // nothing may unwind through the system's paint call.
+            try {
+                PaintScaled(*state, target, natural, inside.right, inside.bottom);
+            } catch (const std::bad_alloc&) {
+            }
+        }
     }
     EndPaint(control, &paint);
 }
@@ -38,9 +95,20 @@ LRESULT CALLBACK PictureProc(HWND control, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_NCCREATE: {
             const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+            auto* state = new (std::nothrow) PictureState;
+            if (!state) return FALSE;  // the window is not created
+            state->picture = static_cast<HBITMAP>(create->lpCreateParams);
+            SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
             break;
         }
+        case WM_NCDESTROY:
+            delete StateOf(control);
+            SetWindowLongPtrW(control, GWLP_USERDATA, 0);
+            break;
+        case WM_SIZE:
+            // The whole inside is drawn anew at its new size.
+            InvalidateRect(control, nullptr, FALSE);
+            break;
         case WM_NCPAINT: PaintBorder(control); return 0;
         case WM_PAINT: Paint(control); return 0;
         case WM_SETFOCUS:

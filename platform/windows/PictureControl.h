@@ -1,6 +1,7 @@
-// Picture1: a child window that shows a bitmap at its natural size inside a
-// one-pixel border. It can hold the focus but draws no focus mark, and it
-// handles no input of its own.
+// Picture1: a child window that shows a bitmap inside a one-pixel border,
+// filling its inside: at its natural size when the inside matches it (96
+// dpi), else resampled to the inside with a bicubic filter. It can hold the
+// focus but draws no focus mark, and it handles no input of its own.
 #pragma once
 
 #include <windows.h>

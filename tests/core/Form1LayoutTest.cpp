@@ -39,6 +39,42 @@ TEST(Form1Layout, ButtonColumnAndPictureInPixelsAt96Dpi) {
     EXPECT_EQ(expectedTop - 40 + 33, 465);  // the last button ends at 465, 17 px above the bottom
 }
 
+TEST(Form1Layout, ClientSizeAtTheCommonScreenResolutions) {
+    struct Case {
+        int dpi, width, height;
+    };
+    // 7230 twips at 120 dpi are 602.5 pixels: rounded, not cut off.
+    for (const Case c : {Case{96, 356, 482}, Case{120, 445, 603}, Case{144, 534, 723}, Case{192, 712, 964}}) {
+        EXPECT_EQ(TwipsToPixels(kForm1.clientWidth, c.dpi), c.width) << c.dpi;
+        EXPECT_EQ(TwipsToPixels(kForm1.clientHeight, c.dpi), c.height) << c.dpi;
+    }
+}
+
+TEST(Form1Layout, TwipsRoundToTheNearestPixelOnBothSidesOfZero) {
+    struct Case {
+        int twips, dpi, pixels;
+    };
+    for (const Case c : {Case{7, 96, 0}, Case{8, 96, 1}, Case{-7, 96, 0}, Case{-8, 96, -1}, Case{-120, 120, -10},
+                         Case{-120, 144, -12}, Case{3015, 120, 251}, Case{6, 120, 1}, Case{-6, 120, -1},
+                         Case{1440 * 1000, 192, 192000}}) {
+        EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " twips at " << c.dpi << " dpi";
+    }
+}
+
+TEST(Form1Layout, ButtonsKeepTheirGapsAndStayInsideTheClientAreaAtEveryResolution) {
+    for (int dpi : {96, 120, 144, 168, 192, 240, 288}) {
+        int previousBottom = 0;
+        for (const auto& c : kControls) {
+            if (c.kind != ControlKind::PushButton) continue;
+            const int top = TwipsToPixels(c.top, dpi);
+            const int bottom = TwipsToPixels(c.top + c.height, dpi);
+            EXPECT_GT(top, previousBottom) << c.name << " at " << dpi;
+            EXPECT_LE(bottom, TwipsToPixels(kForm1.clientHeight, dpi)) << c.name << " at " << dpi;
+            previousBottom = bottom;
+        }
+    }
+}
+
 TEST(Form1Layout, StackingPutsEveryButtonAboveThePictureAndNamesEachControlOnce) {
     EXPECT_EQ(kStackingOrder.back(), ControlId::Picture1);
     EXPECT_EQ(std::set<ControlId>(kStackingOrder.begin(), kStackingOrder.end()).size(), kControls.size());

@@ -3,6 +3,12 @@
 //   WindowProbe list CAPTION          every top-level window with that caption
 //   WindowProbe send CAPTION MSG W L  SendMessage to the one with children,
 //                                     prints the result
+//   WindowProbe dpichanged CAPTION DPI LEFT TOP RIGHT BOTTOM
+//                                     tells the one with children that it is
+//                                     now on a monitor of that DPI, with the
+//                                     rectangle the system would suggest
+// The probe is per-monitor DPI aware, so that it sees the windows of a
+// DPI-aware program in their real pixels.
 // Numbers may be given in decimal or 0x hex.
 #include <windows.h>
 
@@ -26,6 +32,42 @@ std::string Child(HWND parent, HWND child) {
            ",\"style\":" + Number(GetWindowLongW(child, GWL_STYLE) & 0xFFFFFFFFLL) +
            ",\"exstyle\":" + Number(GetWindowLongW(child, GWL_EXSTYLE) & 0xFFFFFFFFLL) + ",\"rect\":" + Rect(r) +
            ",\"enabled\":" + Bool(IsWindowEnabled(child)) + "}";
+}
+
+// A user32 function that older systems lack; null there.
+template <typename Function>
+Function User32Function(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+long long DpiOf(HWND window) {
+    const auto getDpiForWindow = User32Function<decltype(&GetDpiForWindow)>("GetDpiForWindow");
+    return getDpiForWindow ? getDpiForWindow(window) : 0;
+}
+
+void BecomeDpiAware() {
+    const auto setContext = User32Function<decltype(&SetProcessDpiAwarenessContext)>("SetProcessDpiAwarenessContext");
+    if (!setContext || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
+}
+
+// WM_DPICHANGED carries a pointer to the suggested rectangle, which must
+// point into the receiving process: the rectangle is written there.
+bool SendDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return false;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    bool sent = false;
+    if (remote && WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr)) {
+        DWORD_PTR result = 0;
+        sent = SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote),
+                                   SMTO_ABORTIFHUNG, 5000, &result) != 0;
+    }
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return sent;
 }
 
 std::string Describe(HWND window) {
@@ -58,7 +100,8 @@ std::string Describe(HWND window) {
            ",\"zoomed\":" + Bool(IsZoomed(window)) + ",\"rect\":" + Rect(outer) + ",\"client\":" + Rect(client) +
            ",\"origin\":[" + Number(origin.x) + "," + Number(origin.y) + "]" +
            ",\"focus\":" + Handle(thread.hwndFocus) + ",\"active\":" + Handle(thread.hwndActive) +
-           ",\"defId\":" + Number(static_cast<long long>(defId)) + ",\"children\":" + children + "}";
+           ",\"defId\":" + Number(static_cast<long long>(defId)) + ",\"dpi\":" + Number(DpiOf(window)) +
+           ",\"children\":" + children + "}";
 }
 
 struct Search {
@@ -89,6 +132,7 @@ long long Parse(const wchar_t* text) { return std::wcstoll(text, nullptr, 0); }
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return 2;
+    BecomeDpiAware();
     const std::wstring command = argv[1];
     const auto windows = TopLevel(argv[2]);
     if (command == L"list") {
@@ -112,6 +156,14 @@ int wmain(int argc, wchar_t** argv) {
                                 static_cast<LPARAM>(Parse(argv[5])), SMTO_ABORTIFHUNG, 5000, &result);
             Print(Number(static_cast<long long>(result)) + "\n");
             return 0;
+        }
+        return 1;
+    }
+    if (command == L"dpichanged" && argc == 8) {
+        const RECT suggested = {static_cast<LONG>(Parse(argv[4])), static_cast<LONG>(Parse(argv[5])),
+                                static_cast<LONG>(Parse(argv[6])), static_cast<LONG>(Parse(argv[7]))};
+        for (HWND window : windows) {
+            if (GetWindow(window, GW_CHILD)) return SendDpiChanged(window, static_cast<UINT>(Parse(argv[3])), suggested) ? 0 : 1;
         }
         return 1;
     }

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Reads the resources and the import table back from built Setup.exe files.
+"""Reads the resources, the application manifest and the import table back
+from built Setup.exe files.
 
 usage: check_resources.py ICON.ico PICTURE.gif MACHINE=SETUP.exe...
 MACHINE is i386 or amd64. Needs Debian's python3-pefile; runs without Wine.
@@ -8,13 +9,15 @@ MACHINE is i386 or amd64. Needs Debian's python3-pefile; runs without Wine.
 import struct
 import sys
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 import pefile
 
 MACHINES = {"i386": 0x14C, "amd64": 0x8664}
-RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION = 3, 10, 14, 16
+RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 10, 14, 16, 24
 LANG_NEUTRAL, LANG_EN_US = 0x0000, 0x0409
 ICON_IMAGE_ID, ICON_GROUP_ID, PICTURE_ID, VERSION_ID = 30001, 1, 101, 1
+PROCESS_MANIFEST_ID = 1  # the one the loader reads for an executable
 GUI_SUBSYSTEM = 2
 
 # Windows' own DLLs; the C++ runtime and the thread library are linked in.
@@ -28,6 +31,20 @@ VERSION_STRINGS = [
     ("InternalName", "Setup"),
     ("OriginalFilename", "Setup.exe"),
 ]
+
+# Namespaces of the manifest's parts.
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+SUPPORTED_OS = {
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}": "Windows Vista",
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
 
 ICO_ENTRY = struct.Struct("<BBBBHHII")
 GROUP_HEADER = struct.Struct("<HHH")
@@ -72,7 +89,55 @@ class SetupResources(unittest.TestCase):
             with self.subTest(executable=path):
                 self.assertEqual(sorted(self.resources(pe)),
                                  [(RT_ICON, ICON_IMAGE_ID), (RT_RCDATA, PICTURE_ID), (RT_GROUP_ICON, ICON_GROUP_ID),
-                                  (RT_VERSION, VERSION_ID)])
+                                  (RT_VERSION, VERSION_ID), (RT_MANIFEST, PROCESS_MANIFEST_ID)])
+
+    def manifest(self, pe):
+        [(language, data)] = self.resources(pe)[(RT_MANIFEST, PROCESS_MANIFEST_ID)]
+        self.assertEqual(language, LANG_NEUTRAL)
+        root = ElementTree.fromstring(data)
+        self.assertEqual(root.tag, ASM_V1 + "assembly")
+        self.assertEqual(root.get("manifestVersion"), "1.0")
+        return root
+
+    def test_manifest_asks_for_no_rights(self):
+        # Without it Windows would take a 32-bit program named Setup for an
+        # installer and ask for administrator rights before it starts.
+        for _, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                levels = self.manifest(pe).findall(
+                    f"{ASM_V3}trustInfo/{ASM_V3}security/{ASM_V3}requestedPrivileges/{ASM_V3}requestedExecutionLevel")
+                self.assertEqual([(level.get("level"), level.get("uiAccess")) for level in levels],
+                                 [("asInvoker", "false")])
+
+    def test_manifest_names_the_supported_systems(self):
+        for _, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                entries = self.manifest(pe).findall(f"{COMPATIBILITY}compatibility/{COMPATIBILITY}application/"
+                                                    f"{COMPATIBILITY}supportedOS")
+                found = [entry.get("Id").lower() for entry in entries]
+                self.assertEqual(sorted(found), sorted(SUPPORTED_OS), "Vista to Windows 10 and 11, each once")
+
+    def test_manifest_declares_dpi_awareness(self):
+        # Per monitor (v2) where the system knows it, else the system DPI; the
+        # older element is the one systems before Windows 10 read.
+        for _, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                [settings] = self.manifest(pe).findall(f"{ASM_V3}application/{ASM_V3}windowsSettings")
+                [aware] = settings.findall(SETTINGS_2005 + "dpiAware")
+                [awareness] = settings.findall(SETTINGS_2016 + "dpiAwareness")
+                self.assertEqual(aware.text.strip().lower(), "true")
+                self.assertEqual([value.strip().lower() for value in awareness.text.split(",")],
+                                 ["permonitorv2", "system"])
+                # The wide functions throughout: no UTF-8 code page asked for.
+                self.assertEqual([child.tag for child in settings], [SETTINGS_2005 + "dpiAware",
+                                                                     SETTINGS_2016 + "dpiAwareness"])
+
+    def test_manifest_keeps_the_classic_controls(self):
+        # No dependency on the common controls version 6: the window keeps
+        # the look it was drawn with.
+        for _, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                self.assertEqual(self.manifest(pe).findall(f"{ASM_V1}dependency"), [])
 
     def test_icon(self):
         for _, path, pe in self.loaded():

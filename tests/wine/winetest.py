@@ -1,7 +1,8 @@
 """Runs the Windows build of Setup under Wine on a virtual X display.
 
 A test gets a WineRun: its own Xvfb display, the shared Wine prefix of
-this test run (made once with wineboot), a test medium laid out as the
+this test run (made once with wineboot), or for a run at another screen
+resolution a private copy of it whose LogPixels is set to that DPI, a test medium laid out as the
 launcher expects it with the recorder standing in for every program, and
 helpers to start Setup, read its windows through the probe, click, type and
 take screenshots.
@@ -29,6 +30,9 @@ PROGRAM_FILES = "C:\\Program Files"
 WIN64_DIR = pathlib.Path(os.environ["ZUK_WIN64_DIR"])
 WORK = pathlib.Path(os.environ["ZUK_WINE_WORK"])
 PREFIX = WORK / "prefix"
+# A copy of the shared prefix for runs at other resolutions: a DPI set in the
+# shared one would reach every other test.
+DPI_PREFIX = WORK / "prefix-dpi"
 
 # Programs of the medium, relative to its folder; every one is a recorder.
 MEDIUM_PROGRAMS = [
@@ -83,9 +87,11 @@ class Record:
 
 
 class WineRun:
-    def __init__(self, name, missing=(), medium=MEDIUM_NAME):
+    def __init__(self, name, missing=(), medium=MEDIUM_NAME, dpi=None, screen="1024x768"):
         self.work = WORK / name
         self.missing = set(missing)
+        self.dpi = dpi
+        self.screen = screen
         self.medium = self.work / medium
         self.log = self.work / "record.log"
         self.setup = None
@@ -112,6 +118,8 @@ class WineRun:
         })
         (WORK / "home").mkdir(exist_ok=True)
         self._prepare_prefix()
+        if self.dpi is not None:
+            self._prepare_dpi_prefix()
         self._lay_out_medium()
         # Brings up the Wine server and its desktop first: two programs that
         # start them at the same moment can hang each other.
@@ -132,7 +140,7 @@ class WineRun:
     def _start_display(self):
         read, write = os.pipe()
         self._xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{self.screen}x24", "-nolisten", "tcp"],
             pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:
@@ -157,6 +165,20 @@ class WineRun:
         recorder = WIN64_DIR / "ZukRecorder.exe"
         shutil.copyfile(recorder, drive_c / "Program Files" / "Internet Explorer" / "iexplore.exe")
         shutil.copyfile(recorder, drive_c / "Program.exe")
+
+    def _prepare_dpi_prefix(self):
+        """Switches to the private prefix, copied from the shared one once, at this run's DPI."""
+        ready = DPI_PREFIX / ".zuk-ready"
+        if not ready.exists():
+            shutil.rmtree(DPI_PREFIX, ignore_errors=True)
+            subprocess.run(["cp", "-a", str(PREFIX), str(DPI_PREFIX)], check=True, timeout=300)
+        self.env["WINEPREFIX"] = str(DPI_PREFIX)
+        subprocess.run([WINE, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                        "/d", str(self.dpi), "/f"], env=self.env, check=True, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The server reads the resolution when it starts: a fresh one.
+        subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=60)
 
     def _lay_out_medium(self):
         self.medium.mkdir()
