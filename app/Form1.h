@@ -27,8 +27,9 @@ public:
     // that the action does not trap pass on to the caller.
     void Click(ControlId control);
 
-    // Blocks until the process has ended, or returns at once when it cannot
-    // be opened.
+    // Returns once the process has ended, or at once when it cannot be
+    // opened. Meanwhile the window is kept drawn and answering, but takes no
+    // input, as far as the platform's process wait can do so.
     void WaitForProcess(std::int32_t processId);
 
     Platform& platform() { return platform_; }

@@ -6,12 +6,13 @@
 #include <QString>
 
 #include "app/Form1.h"
-#include "platform/linux/posix/PidfdProcessOps.h"
 #include "platform/linux/qt/ApplicationIcon.h"
+#include "platform/linux/qt/EventLoopProcessOps.h"
 #include "platform/linux/qt/Form1Controls.h"
 #include "platform/linux/qt/LinuxPlatform.h"
 #include "platform/linux/qt/QtForm1Window.h"
 #include "platform/linux/qt/QtShellOps.h"
+#include "platform/linux/qt/ToolkitTranslations.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -19,10 +20,11 @@ int main(int argc, char* argv[]) {
     // reads and writes none, so the user scope points where no file can be.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     QApplication::setWindowIcon(zuk::ApplicationIcon());
+    zuk::LoadToolkitTranslations(app);
 
     zuk::Form1Window window;
     zuk::LinuxPlatform platform(&window);
-    zuk::PidfdProcessOps processes;
+    zuk::EventLoopProcessOps processes;
     zuk::QtShellOps shell(&window);
     zuk::Form1 form(window, platform, shell, processes);
     window.Attach(form);

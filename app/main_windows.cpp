@@ -49,6 +49,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     zuk::Form1 form(window, platform, shell, processes);
     if (!window.Create(form)) return 1;
     platform.SetOwnerWindow(window.handle());
+    processes.SetWindow(window.handle());
     const int code = RunMessageLoop(window);
     return window.failed() ? 1 : code;
 }

@@ -49,9 +49,10 @@ WINDOWS_DLLS = {
 TARGETS = {
     "paint": 1.10,
     "memory": 1.10,
-    "unpack": 1.05,
 }
 CLICK_TARGET_MS = 5.0
+# Unpacking may cost this much on top of the unzip tool alone.
+UNPACK_EXTRA_MS = 2.0
 
 
 class BenchError(Exception):
@@ -193,8 +194,11 @@ def measure_unpack(harness, medium, chosen, rounds, archive_name):
     os.makedirs(chosen, exist_ok=True)
     samples = harness.run("unpack", os.path.join(medium, "Setup"), chosen, os.path.join(medium, "Utils", "unzip"),
                           os.path.join(medium, "Simulador", "bin", "ZUK.zip"), str(rounds), harness.errors)
-    return [ratio_row(f"Unpacking to the question, {archive_name}", samples["unpack_setup_ns"],
-                      samples["unpack_alone_ns"], "unzip alone", ms, "ms", TARGETS["unpack"])]
+    mine, alone = samples["unpack_setup_ns"], samples["unpack_alone_ns"]
+    extra_ms = ms(statistics.median(mine) - statistics.median(alone))
+    return [[f"Unpacking to the question, {archive_name}", str(len(mine)), spread(mine, ms, "ms"),
+             f"{spread(alone, ms, 'ms')} unzip alone", f"{statistics.median(mine) / statistics.median(alone):.2f}",
+             f"≤ +{UNPACK_EXTRA_MS:.0f} ms ({extra_ms:+.1f} ms)", verdict(extra_ms <= UNPACK_EXTRA_MS)]]
 
 
 def measure_windows_program(exe):

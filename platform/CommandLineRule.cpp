@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/LauncherTexts.h"
+
 namespace zuk {
 
 namespace {
@@ -122,7 +124,7 @@ std::string LineForProcessCreation(std::string_view commandLine, const ProgramPa
 }
 
 std::string CannotStartMessage(std::string_view program, std::string_view reason) {
-    return "N\xC3\xA3o foi poss\xC3\xADvel iniciar \"" + std::string(program) + "\": " + std::string(reason);
+    return CannotStartText(std::string(program), std::string(reason));
 }
 
 }  // namespace zuk

@@ -7,6 +7,7 @@
 #include "app/Form1.h"
 #include "app/Form1Layout.h"
 #include "app/assets/ResourceIds.h"
+#include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 #include "platform/windows/BackgroundPicture.h"
 #include "platform/windows/KeyRouting.h"
@@ -31,8 +32,6 @@ constexpr UINT kSizingCommands[] = {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTOR
 // Child window IDs: the control's place in the ControlId enumeration, offset
 // so that none is 0 or one of the dialog manager's IDOK/IDCANCEL.
 constexpr int kFirstControlId = 100;
-
-constexpr const char* kFailureReport = "O Setup encontrou um erro e ser\xC3\xA1 encerrado.\r\n\r\n";
 
 int IndexOf(ControlId id) { return static_cast<int>(id); }
 
@@ -241,13 +240,13 @@ void Form1Window::OnClick(HWND button) {
     } catch (const std::exception& error) {
         ReportFailure(error.what());
     } catch (...) {
-        ReportFailure("");
+        ReportFailure(kUnknownError);
     }
 }
 
 void Form1Window::ReportFailure(const char* what) {
     failed_ = true;
-    const std::wstring text = Utf8ToWide(std::string(kFailureReport) + what);
+    const std::wstring text = Utf8ToWide(std::string(kFatalErrorReport) + "\r\n\r\n" + what);
     MessageBoxW(window_, text.c_str(), Utf8ToWide(kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
     PostQuitMessage(1);
 }
@@ -255,7 +254,7 @@ void Form1Window::ReportFailure(const char* what) {
 void Form1Window::SetButtonEnabled(ControlId button, bool enabled) {
     HWND control = Control(button);
     if (!control || !IsWindow(control)) {
-        throw PlatformError("N\xC3\xA3o foi poss\xC3\xADvel mudar o bot\xC3\xA3o " +
+        throw PlatformError(std::string(kCannotChangeButton) + " " +
                             std::string(LayoutOf(button).name) + ": " + SystemMessage(ERROR_INVALID_WINDOW_HANDLE));
     }
     if (!enabled && GetFocus() == control) lastFocus_ = button;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/LauncherTexts.h"
+#include "platform/windows/LastStartedProcess.h"
 #include "platform/windows/ModuleFolder.h"
 #include "platform/windows/ProgramFile.h"
 #include "platform/windows/WideText.h"
@@ -25,8 +27,7 @@ std::string WinPlatform::ApplicationFolder() {
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
-            throw PlatformError("N\xC3\xA3o foi poss\xC3\xADvel obter a pasta do programa: " +
-                                SystemMessage(GetLastError()));
+            throw PlatformError(std::string(kCannotFindProgramFolder) + ": " + SystemMessage(GetLastError()));
         if (length < path.size()) {
             path.resize(length);
             break;
@@ -52,7 +53,7 @@ std::int32_t WinPlatform::LaunchProgram(const std::string& commandLine, int wind
                         &started)) {
         throw CannotStart(WideToUtf8(program.path), GetLastError());
     }
-    const KernelHandle process(started.hProcess);
+    KeepLastStarted(started.dwProcessId, KernelHandle(started.hProcess));
     const KernelHandle thread(started.hThread);
     return static_cast<std::int32_t>(started.dwProcessId);
 }
@@ -83,7 +84,7 @@ bool WinPlatform::FileExists(const std::string& path) {
         for (DWORD notFound : kNotFound) {
             if (error == notFound) return false;
         }
-        throw PlatformError("N\xC3\xA3o foi poss\xC3\xADvel procurar \"" + path + "\": " + SystemMessage(error));
+        throw PlatformError(CannotLookUpText(path, SystemMessage(error)));
     }
     // A pattern may match folders and hidden files before a normal file.
     do {
@@ -96,7 +97,7 @@ int WinPlatform::ShowMessage(const std::string& text, int style) {
     const int pressed =
         MessageBoxW(owner_, Utf8ToWide(text).c_str(), Utf8ToWide(kApplicationTitle).c_str(), static_cast<UINT>(style));
     if (pressed == 0)
-        throw PlatformError("N\xC3\xA3o foi poss\xC3\xADvel mostrar a mensagem: " + SystemMessage(GetLastError()));
+        throw PlatformError(std::string(kCannotShowMessage) + ": " + SystemMessage(GetLastError()));
     return pressed;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/CommandLineRule.h"
+#include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 #include "platform/windows/WideText.h"
 
@@ -61,6 +62,17 @@ HWND WindowFrom(std::uint32_t handle) {
     return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<std::int32_t>(handle)));
 }
 
+// Some shells cut a longer path to fit the buffer instead of failing, and a
+// cut path may name another, existing folder. A path that fills the buffer
+// is taken for a cut one.
+bool IsCutPath(const wchar_t* path) { return std::wcslen(path) >= MAX_PATH - 1; }
+
+// The chosen item's path as the shell gives it, when it has one.
+bool PathOf(PCIDLIST_ABSOLUTE item, wchar_t (&path)[MAX_PATH]) {
+    path[0] = L'\0';
+    return item != nullptr && SHGetPathFromIDListW(item, path);
+}
+
 std::wstring WideUpToNul(const std::string& text) {
     return Utf8ToWide(TextUpToNul(text));
 }
@@ -84,18 +96,25 @@ ItemList WinShellOps::BrowseForFolder(const BrowseInfo& info) {
     record.lParam = info.lpfn != nullptr ? reinterpret_cast<LPARAM>(&context) : 0;
     record.iImage = info.iImage;
 
-    return reinterpret_cast<ItemList>(SHBrowseForFolderW(&record));
+    // A folder whose path the shell cut is refused with a word to the user,
+    // and the dialog is offered again.
+    for (;;) {
+        const PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&record);
+        wchar_t path[MAX_PATH];
+        if (!PathOf(chosen, path) || !IsCutPath(path)) return reinterpret_cast<ItemList>(chosen);
+        CoTaskMemFree(chosen);
+        MessageBoxW(record.hwndOwner, Utf8ToWide(kFolderPathTooLong).c_str(), Utf8ToWide(kApplicationTitle).c_str(),
+                    MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 int WinShellOps::GetPathFromIDList(ItemList item, std::string& buffer) {
     if (item == 0) return 0;
-    wchar_t path[MAX_PATH] = {};
-    const BOOL found = SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), path);
+    wchar_t path[MAX_PATH];
+    const BOOL found = PathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), path);
     if (!found) return 0;
-    // Some shells cut a longer path to fit the buffer instead of failing, and
-    // a cut path may name another, existing folder. A path that fills the
-    // buffer is refused, like an item without a path.
-    if (std::wcslen(path) >= MAX_PATH - 1) return 0;
+    // Never hand on a cut path, like an item without a path.
+    if (IsCutPath(path)) return 0;
     const std::string text = WideToUtf8(path) + '\0';
     if (buffer.size() < text.size()) buffer.resize(text.size());
     buffer.replace(0, text.size(), text);

@@ -190,6 +190,33 @@ class Accessible:
     def enabled(self):
         return bool(self._accessible("GetState", "(au)")[0] & (1 << STATE_ENABLED))
 
+    def centre(self):
+        """The middle of the widget on the screen."""
+        x, y, width, height = _call(self.bus, self.name, self.path, "org.a11y.atspi.Component", "GetExtents",
+                                    GLib.Variant("(u)", (0,)), "((iiii))")[0]
+        return x + width // 2, y + height // 2
+
+    def find(self, role, label):
+        """The nearest widget below this one with that role and label, or None. A part that
+        cannot be read just now (a view being refilled) is passed over."""
+        level = [self]
+        while level:
+            below = []
+            for widget in level:
+                try:
+                    children = widget.children()
+                except GLib.Error:
+                    continue
+                for child in children:
+                    try:
+                        if child.role() == role and child.label() == label:
+                            return child
+                    except GLib.Error:
+                        continue
+                    below.append(child)
+            level = below
+        return None
+
     def text(self):
         return _call(self.bus, self.name, self.path, "org.a11y.atspi.Text", "GetText",
                      GLib.Variant("(ii)", (0, -1)), "(s)")[0]
@@ -235,6 +262,29 @@ class AccessibleApp(Accessible):
                             for child in inner.children():
                                 if child.role() == "text":
                                     return child.text()
+        except GLib.Error:
+            pass
+        return None
+
+    def dialog(self, title):
+        """The open dialog titled title, or None."""
+        try:
+            for role, label, window in self.windows():
+                if role == "dialog" and label == title:
+                    return window
+        except GLib.Error:
+            pass
+        return None
+
+    def dialog_folder(self, title):
+        """The folder that the open dialog titled title shows ("Look in"), or None."""
+        try:
+            dialog = self.dialog(title)
+            for inner in dialog.children() if dialog is not None else []:
+                if inner.role() == "dialog":
+                    for child in inner.children():
+                        if child.role() == "combo box":
+                            return child.label()
         except GLib.Error:
             pass
         return None

@@ -36,7 +36,7 @@ QUESTION = "Voc\u00ea deseja iniciar o Simulador?"
 WARNING = ("Ocorreu um erro ao descompactar o arquivo do simulador devido \u00e0 erros de permiss\u00e3o.\n"
            "Favor executar o passo 3 do arquivo Readme manualmente.")
 REFUSED = "A pasta escolhida n\u00e3o pode ser usada"
-REPORT = "Setup cannot go on and will close."
+REPORT = "O Setup encontrou um erro e ser\u00e1 encerrado."
 DIALOG = "Please select a folder:"
 SIMULATOR = "Simulador ZUK"
 UNPACK = "Descompactar Simulador"
@@ -114,9 +114,14 @@ def read_pid(path):
         return None
 
 
-def archive_member():
+def archive_member(name="zuk.exe"):
     with zipfile.ZipFile(os.path.join(MEDIUM, "Simulador", "bin", "ZUK.zip")) as archive:
-        return archive.read("zuk.exe")
+        return archive.read(name)
+
+
+# The archive serves both systems: Windows' zuk.exe, and beside it the native
+# zuk that the Linux launcher starts in its place.
+UNPACKED = ["zuk", "zuk.exe"]
 
 
 class Case:
@@ -192,9 +197,11 @@ class Launcher:
     """The real Setup started from the case's medium, its window found on the X server
     and its widgets on the accessibility bus."""
 
-    def __init__(self, session, case, path=None, home=None):
+    def __init__(self, session, case, path=None, home=None, lang=None):
         self.session, self.case = session, case
         env = {**session.env, "PATH": path or f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root}
+        if lang is not None:
+            env["LANG"] = lang
         if home is not None:
             env["HOME"] = home
         self.output = os.path.join(case.logs, "setup-output.txt")
@@ -401,8 +408,8 @@ class UnpackTest(unittest.TestCase):
         self.cases.append(case)
         return case
 
-    def start(self, case, path=None, home=None):
-        launcher = Launcher(self.session, case, path, home)
+    def start(self, case, path=None, home=None, lang=None):
+        launcher = Launcher(self.session, case, path, home, lang)
         self.launchers.append(launcher)  # what it says is shown even when it never gets going
         launcher.attach()
         return launcher
@@ -473,13 +480,17 @@ class UnpackTest(unittest.TestCase):
         self.assertTrue(os.access(simulator, os.X_OK), "zuk.exe is not there, or not executable")
         with open(simulator, "rb") as f:
             self.assertEqual(f.read(), archive_member())
+        native = os.path.join(chosen, "ZUK", "zuk")
+        with open(native, "rb") as f:
+            self.assertEqual(f.read(), archive_member("zuk"))
+        self.assertTrue(os.access(native, os.X_OK), "zuk is not executable")
         self.assertEqual(os.listdir(chosen), ["ZUK"])
-        self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+        self.assertEqual(sorted(os.listdir(os.path.join(chosen, "ZUK"))), UNPACKED)
 
         setup.answer("Return")  # Yes is the default button
         window = self.simulator_window()
         pid = int(self.session.xdotool("getwindowpid", window).strip())
-        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), simulator)
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), native, "the native simulator beside zuk.exe")
 
         self.assert_usable_again(setup)
         self.assertEqual(len(case.calls()), 1)
@@ -500,7 +511,8 @@ class UnpackTest(unittest.TestCase):
         setup.answer("Return")
         window = self.simulator_window()
         pid = int(self.session.xdotool("getwindowpid", window).strip())
-        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(chosen, "ZUK", "zuk.exe"))
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(chosen, "ZUK", "zuk"),
+                         "the native simulator beside zuk.exe")
         self.assert_usable_again(setup)
         self.assertEqual(case.calls(), [case.unzip_call(chosen)], "the planted setup.exe was started")
         self.assert_unchanged(case, before, chosen)
@@ -516,7 +528,7 @@ class UnpackTest(unittest.TestCase):
         setup.session.keys(setup.box_window(), "Escape")
         self.assertTrue(still_true(lambda: setup.boxes() != [], 0.7), "Escape closed the question")
         setup.answer("n")  # the No button's mnemonic
-        simulator = os.path.join(chosen, "ZUK", "zuk.exe")
+        simulator = os.path.join(chosen, "ZUK", "zuk")
         self.assertTrue(still_true(lambda: self.no_simulator_window() and not desktop.processes_running(simulator),
                                    1.5), "No started the simulator")
         self.assertEqual(len(case.calls()), 1)
@@ -552,6 +564,90 @@ class UnpackTest(unittest.TestCase):
         setup.answer("n")
         wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
         self.assertEqual(desktop.tree_changes({}, desktop.snapshot(home)), [], "Setup wrote into the user's home")
+
+    def test_the_dialog_hands_back_the_folder_it_accepted(self):
+        # The folders sit inside the one the dialog opens in, the user's desktop
+        # folder, each beside a longer name that the completion list offers too.
+        case = self.new_case()
+        home = os.path.join(case.root, "casa")
+        desktop_folder = os.path.join(home, "Desktop")
+        os.makedirs(desktop_folder)
+        setup = self.start(case, home=home)
+        rows = ["Return with the completion list open", "the Choose button", "a double-click on the folder"]
+        for number, how in enumerate(rows):
+            with self.row(how=how):
+                chosen = os.path.join(desktop_folder, f"Destino {number}")
+                for folder in (chosen, chosen + " antigo"):
+                    os.makedirs(folder)
+                before = case.snapshot(chosen)
+                calls = len(case.calls())
+                dialog = setup.open_dialog()
+                wait_for("the dialog to show the desktop folder",
+                         lambda: setup.app.dialog_folder(DIALOG) == desktop_folder, 10)
+                if how.startswith("Return"):
+                    # The whole path typed, so that the list of completions opens, and Return while it is open.
+                    setup.session.keys(dialog, "ctrl+a", "BackSpace")
+                    setup.session.type_text(dialog, chosen)
+                    setup.wait_field(chosen)
+                    time.sleep(1)
+                    setup.session.keys(dialog, "Return")
+                elif how.endswith("button"):
+                    # The folder clicked in the view, then Choose.
+                    self.click_in_dialog(setup, "tree item", os.path.basename(chosen))
+                    setup.wait_field(os.path.basename(chosen))
+                    self.click_in_dialog(setup, "push button", "Choose")
+                else:
+                    # A double-click enters the folder; Choose then takes the folder shown.
+                    self.click_in_dialog(setup, "tree item", os.path.basename(chosen), double=True)
+                    wait_for("the dialog to enter the folder", lambda: setup.app.dialog_folder(DIALOG) == chosen, 10)
+                    self.click_in_dialog(setup, "push button", "Choose")
+                box = setup.wait_box("the box after the unpacking")
+                self.assertEqual(case.calls()[calls:], [case.unzip_call(chosen)])
+                self.assert_question(box)
+                self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+                with open(os.path.join(chosen, "ZUK", "zuk.exe"), "rb") as f:
+                    self.assertEqual(f.read(), archive_member())
+                setup.answer("n")
+                self.assert_unchanged(case, before, chosen)
+                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
+
+    def test_the_dialog_opens_at_the_desktop_folder_else_home(self):
+        rows = [
+            # (what the home holds, where the dialog opens)
+            ("Desktop", "Desktop"),
+            ("a desktop folder of the user's choice", "Mesa"),
+            ("no desktop folder", ""),
+        ]
+        for holds, expected in rows:
+            with self.row(home=holds):
+                self.stop_launchers()
+                case = self.new_case()
+                home = os.path.join(case.root, "casa")
+                os.makedirs(home)
+                if holds == "Desktop":
+                    os.makedirs(os.path.join(home, "Desktop"))
+                elif expected == "Mesa":
+                    os.makedirs(os.path.join(home, "Mesa"))
+                    os.makedirs(os.path.join(home, ".config"))
+                    with open(os.path.join(home, ".config", "user-dirs.dirs"), "w") as f:
+                        f.write('XDG_DESKTOP_DIR="$HOME/Mesa"\n')
+                setup = self.start(case, home=home)
+                dialog = setup.open_dialog()
+                where = os.path.join(home, expected).rstrip("/")
+                wait_for(f"the dialog to open at {where}", lambda: setup.app.dialog_folder(DIALOG) == where, 10)
+                setup.cancel_dialog(dialog)
+
+    def click_in_dialog(self, setup, role, label, double=False):
+        def found():
+            try:
+                return setup.app.dialog(DIALOG).find(role, label)
+            except GLib.Error:
+                return None  # the view changed while it was read: ask again
+
+        widget = wait_for(f"{label!r} in the dialog", found, 10)
+        x, y = widget.centre()
+        setup.session.xdotool("mousemove", "--sync", str(x - 2), str(y), "mousemove", "--sync", str(x), str(y),
+                              "click", *(["--repeat", "2", "--delay", "80"] if double else []), "1")
 
     # --- 4, 5: folders the unpacking cannot use ------------------------------------------------
 
@@ -697,6 +793,90 @@ class UnpackTest(unittest.TestCase):
                 self.assert_unchanged(case, before, chosen)
                 self.assert_usable_again(setup)
 
+    def test_the_window_lives_while_the_tool_runs(self):
+        # Under a window manager, as users have it. The tool takes 5 s; meanwhile the
+        # window is covered and uncovered, pinged, clicked and typed at.
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.session.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (manager.terminate(), manager.wait(10)))
+        wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK" in subprocess.run(
+            ["xprop", "-root"], env=self.session.env, capture_output=True, text=True).stdout, 10)
+        case = self.new_case()
+        pid_file = os.path.join(case.logs, "unzip.pid")
+        case.record_unzip(f'echo $$ > {quoted(pid_file)}.new && mv {quoted(pid_file)}.new {quoted(pid_file)}\n'
+                          f'sleep 5\nexec {quoted(case.real_unzip)} "$@"')
+        setup = self.start(case)
+        # The manager frames the window once it is shown, and may move it meanwhile.
+        wait_for("the window's frame", lambda: "_NET_FRAME_EXTENTS" in subprocess.run(
+            ["xprop", "-id", setup.window], env=self.session.env, capture_output=True, text=True).stdout, 10)
+        time.sleep(0.5)
+        # Framed, the window sits inside the manager's frame: its place on the screen, not in the frame.
+        info = subprocess.run(["xwininfo", "-id", setup.window], env=self.session.env, capture_output=True,
+                              text=True, check=True).stdout
+        setup.left = int(re.search(r"Absolute upper-left X:\s*(-?\d+)", info).group(1))
+        setup.top = int(re.search(r"Absolute upper-left Y:\s*(-?\d+)", info).group(1))
+        picture = wait_for("the picture to be drawn", lambda: self.picture_pixels(setup))
+        chosen = case.folder("destino")
+        setup.choose(chosen)
+        wait_for("the tool to start", lambda: read_pid(pid_file))
+        started = time.monotonic()
+
+        # Covered and uncovered: the picture is drawn again.
+        left, top = setup.left, setup.top
+        cover = subprocess.Popen([X_USER, "cover", str(left), str(top), "356", "482", "600"], env=self.session.env)
+        time.sleep(0.3)
+        covered = self.picture_pixels(setup)
+        self.assertEqual(covered, b"\0" * len(covered), "the window was not covered")
+        self.assertEqual(cover.wait(10), 0)
+        wait_for("the picture to be drawn again", lambda: self.picture_pixels(setup) == picture, 2)
+
+        # The desktop's ping is answered.
+        ping = subprocess.run([X_USER, "ping", str(int(setup.window)), "1500"], env=self.session.env)
+        self.assertEqual(ping.returncode, 0, "the ping went unanswered")
+
+        # Clicks on another button and keys start nothing, and answer nothing that follows.
+        setup.click("cmdreadme")
+        setup.session.keys(setup.window, "Tab", "Return", "space", "y", "Return")
+        self.assertLess(time.monotonic() - started, 4.5, "the checks took longer than the tool ran")
+        self.assertIsNone(setup.box_window(), "Setup went on before its tool ended")
+        box = setup.wait_box("the question")
+        self.assertGreaterEqual(time.monotonic() - started, 4.0, "the box came before the tool ended")
+        self.assert_question(box)
+        self.assertTrue(still_true(lambda: setup.boxes() != [], 1.0), "input from the wait answered the question")
+        self.assertEqual(case.calls(), [case.unzip_call(chosen)], "input from the wait started a program")
+        self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+        setup.answer("n")
+        self.assertTrue(still_true(lambda: len(case.calls()) == 1, 1.0))
+        self.assert_usable_again(setup)
+
+    def picture_pixels(self, setup):
+        """The window's top band, the picture above the buttons, as RGB bytes from the screen."""
+        shot = subprocess.run(["import", "-display", self.session.x.display, "-window", "root", "-crop",
+                               f"356x180+{setup.left}+{setup.top}", "+repage", "-depth", "8", "rgb:-"],
+                              capture_output=True, check=True).stdout
+        return shot
+
+    def test_the_toolkits_texts_follow_the_users_language(self):
+        # The launcher's own texts are Portuguese whatever the language; the
+        # toolkit's buttons speak the user's, as Windows' own boxes do.
+        rows = [
+            # (LANG, the question's buttons)
+            ("pt_BR.UTF-8", ["Sim", "N\u00e3o"]),
+            ("C", ["Yes", "No"]),
+        ]
+        for lang, buttons in rows:
+            with self.row(lang=lang):
+                self.stop_launchers()
+                case = self.new_case()
+                setup = self.start(case, lang=lang)
+                chosen = case.folder("destino")
+                box = self.unpack_and_wait(setup, chosen)
+                self.assertEqual((box.title, box.text, box.buttons), ("Zukora", QUESTION, buttons))
+                # Tab moves from the default Yes to No, which the space bar presses.
+                setup.session.keys(setup.box_window(), "Tab", "space")
+                wait_for("the box to close", lambda: setup.boxes() == [], 5)
+                self.assertTrue(still_true(self.no_simulator_window, 1.0), "the second button started the simulator")
+
     def test_target_that_exists_already(self):
         case = self.new_case()
         setup = self.start(case)
@@ -714,13 +894,13 @@ class UnpackTest(unittest.TestCase):
                     with open(path, "wb") as f:
                         f.write(content)
                 before = case.snapshot(chosen)
-                kept = desktop.snapshot(os.path.join(chosen, "ZUK"), skip=[os.path.join(chosen, "ZUK", "zuk.exe")])
+                unpacked = [os.path.join(chosen, "ZUK", name) for name in UNPACKED]
+                kept = desktop.snapshot(os.path.join(chosen, "ZUK"), skip=unpacked)
                 box = self.unpack_and_wait(setup, chosen)
                 self.assert_question(box)
                 with open(os.path.join(chosen, "ZUK", "zuk.exe"), "rb") as f:
                     self.assertEqual(f.read(), archive_member(), "the medium's tool overwrites an old zuk.exe")
-                self.assertEqual(desktop.snapshot(os.path.join(chosen, "ZUK"),
-                                                  skip=[os.path.join(chosen, "ZUK", "zuk.exe")]), kept)
+                self.assertEqual(desktop.snapshot(os.path.join(chosen, "ZUK"), skip=unpacked), kept)
                 setup.answer("n")
                 self.assert_unchanged(case, before, chosen)
                 self.assert_usable_again(setup)
@@ -749,7 +929,7 @@ class UnpackTest(unittest.TestCase):
                 before = case.snapshot(chosen)
                 box = self.unpack_and_wait(setup, chosen)
                 self.assert_question(box)
-                self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+                self.assertEqual(sorted(os.listdir(os.path.join(chosen, "ZUK"))), UNPACKED)
                 self.assertTrue(os.access(os.path.join(chosen, "ZUK", "zuk.exe"), os.X_OK))
                 setup.answer("n")
                 self.assert_unchanged(case, before, chosen)
@@ -806,7 +986,10 @@ class UnpackTest(unittest.TestCase):
                 empty_bin = os.path.join(case.root, "empty-bin")
                 os.makedirs(empty_bin)
                 if missing is not None:
-                    os.remove(case.path(missing))
+                    # Missing for both systems: the Windows program beside it goes too.
+                    for path in (case.path(missing), case.path(missing) + ".exe"):
+                        if os.path.exists(path):
+                            os.remove(path)
                     named = [case.path(n) for n in named]
                 setup = self.start(case, path=None if missing is not None else empty_bin)
                 chosen = case.folder("destino")

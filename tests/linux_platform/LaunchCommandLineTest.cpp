@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "TempFolder.h"
 #include "platform/Platform.h"
+#include "platform/linux/posix/PidfdProcessOps.h"
 #include "platform/linux/posix/PosixSystem.h"
 
 namespace zuk::test {
@@ -165,6 +167,36 @@ TEST_F(LaunchCommandLineTest, FailuresNameTheProgramAndTheSystemsReason) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }
+}
+
+// The wait must follow the program that was started, not its ID: by the time
+// the wait begins, a quick program may have ended, been collected by the
+// reaper, and its ID passed on to another process.
+TEST_F(LaunchCommandLineTest, WaitFollowsTheStartedProgramEvenAfterItsIdIsFree) {
+    folder.Write("quick", "#!/bin/sh\nexit 0\n", 0755);
+    folder.Write("slow", "#!/bin/sh\nexec sleep 30\n", 0755);
+    const std::int32_t quick = LaunchCommandLine(folder / "quick", kShowNormal);
+    ASSERT_TRUE(WaitUntil([&] { return ProcessGone(quick); })) << "state " << StatField(quick, 1);
+
+    // Gone and collected: by its ID alone there is nothing left to open.
+    PidfdProcessOps processes;
+    const ProcessHandle held = processes.Open(quick);
+    ASSERT_NE(held, 0u) << "the started program was not held from its start";
+    EXPECT_TRUE(processes.Wait(held));  // it has ended: at once
+    processes.Close(held);
+    EXPECT_EQ(processes.Open(quick), 0u) << "the held descriptor was kept after the wait opened its own";
+
+    // The next start replaces the one held.
+    const std::int32_t first = LaunchCommandLine(folder / "quick", kShowNormal);
+    ASSERT_TRUE(WaitUntil([&] { return ProcessGone(first); }));
+    const std::int32_t second = LaunchCommandLine(folder / "slow", kShowNormal);
+    EXPECT_EQ(processes.Open(first), 0u) << "a start before the last one is still held";
+    const ProcessHandle slow = processes.Open(second);
+    ASSERT_NE(slow, 0u);
+    ::kill(second, SIGKILL);
+    EXPECT_TRUE(processes.Wait(slow));
+    processes.Close(slow);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(second); }));
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 //   PlatformProbe exists PATH             1 or 0
 //   PlatformProbe env NAME                [value]
 //   PlatformProbe launch STYLE LINE       the process ID
+//   PlatformProbe held STYLE LINE         starts LINE and lets it end; then
+//                                         whether the wait's open finds the
+//                                         program and whether its wait
+//                                         returns: "open 1 wait 1"
 // A PlatformError prints "error: " and its text, with exit code 1.
 #include <windows.h>
 
@@ -11,6 +15,7 @@
 
 #include "platform/windows/WideText.h"
 #include "platform/windows/WinPlatform.h"
+#include "platform/windows/WinProcessOps.h"
 
 namespace {
 
@@ -36,6 +41,19 @@ int wmain(int argc, wchar_t** argv) {
             Print('[' + platform.GetEnvironmentValue(first) + ']');
         } else if (command == L"launch" && argc == 4) {
             Print(std::to_string(platform.LaunchProgram(zuk::WideToUtf8(argv[3]), std::stoi(first))));
+        } else if (command == L"held" && argc == 4) {
+            const std::int32_t id = platform.LaunchProgram(zuk::WideToUtf8(argv[3]), std::stoi(first));
+            // Until the program has ended; once it has, only the launcher's
+            // own hold keeps the system from forgetting it.
+            if (const HANDLE watch = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id))) {
+                WaitForSingleObject(watch, 30000);
+                CloseHandle(watch);
+            }
+            zuk::WinProcessOps processes;
+            const zuk::ProcessHandle opened = processes.Open(id);
+            const bool waited = opened != 0 && processes.Wait(opened);
+            if (opened != 0) processes.Close(opened);
+            Print("open " + std::to_string(opened != 0) + " wait " + std::to_string(waited));
         } else {
             return 2;
         }

@@ -3,6 +3,9 @@
 //   WindowProbe list CAPTION          every top-level window with that caption
 //   WindowProbe send CAPTION MSG W L  SendMessage to the one with children,
 //                                     prints the result
+//   WindowProbe hung CAPTION          whether the system takes the one with
+//                                     children for a program that has stopped
+//                                     answering (IsHungAppWindow): true/false
 //   WindowProbe dpichanged CAPTION DPI LEFT TOP RIGHT BOTTOM
 //                                     tells the one with children that it is
 //                                     now on a monitor of that DPI, with the
@@ -164,6 +167,14 @@ int wmain(int argc, wchar_t** argv) {
                                 static_cast<LONG>(Parse(argv[6])), static_cast<LONG>(Parse(argv[7]))};
         for (HWND window : windows) {
             if (GetWindow(window, GW_CHILD)) return SendDpiChanged(window, static_cast<UINT>(Parse(argv[3])), suggested) ? 0 : 1;
+        }
+        return 1;
+    }
+    if (command == L"hung") {
+        for (HWND window : windows) {
+            if (!GetWindow(window, GW_CHILD)) continue;
+            Print(Bool(IsHungAppWindow(window)) + "\n");
+            return 0;
         }
         return 1;
     }

@@ -91,6 +91,14 @@ class WinPlatform(unittest.TestCase):
         self.assertEqual((record.command, record.show, record.use_show), (received, 3, True))
         self.assertEqual(record.exe, f"{self.folder}\\Utils\\Prolog 5.6.57.exe")
 
+    def test_the_wait_follows_the_started_program_not_its_id(self):
+        # The program has ended before the wait begins: the wait still finds
+        # it through the launcher's hold and returns at once. (Wine keeps an
+        # ended process known for a while by itself, so whether the hold is
+        # given up afterwards cannot be seen here.)
+        line = f"{self.folder}\\Utils\\Prolog 5.6.57.exe"
+        self.assertEqual(self.run_probe("held", "1", line), ("open 1 wait 1", 0))
+
     def test_launch_of_a_missing_program_names_it(self):
         (self.medium / "Utils" / "Pasta.exe").mkdir()
         for line, program in [

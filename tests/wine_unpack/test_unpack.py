@@ -129,6 +129,36 @@ class Unpacking(unittest.TestCase):
             self.assertEqual(wine.snapshot(), before)
 
 
+class LiveWindow(unittest.TestCase):
+    def test_window_answers_while_the_tool_runs(self):
+        # The tool runs 12 s; the system takes a window for hung once its
+        # program has not looked at its messages for 5 s.
+        with UnpackRun("live_window", env={"ZUK_STANDIN_SLEEP_MS": "12000"}) as wine:
+            chosen = wine.work / "Destino"
+            chosen.mkdir()
+            form = wine.start_setup()
+            wine.choose_and_confirm(chosen)
+            wine.wait_for_records(1)
+            self.assertEqual(wine.send(0), 0, "a sent message is answered during the wait")
+            # A click on another button and keys during the wait start nothing.
+            wine.click_control(form, winetest.control_by_text(form, "Readme"))
+            wine.key("Tab", "Return", "space")
+            winetest.settle(4)
+            self.assertEqual(wine.probe("hung", winetest.CAPTION).strip(), "false", "marked as not responding")
+            self.assertEqual(wine.other_windows(), [], "the launcher went on before its tool ended")
+
+            box = wine.wait_for_box()
+            self.assertEqual(box_text(box), unpackrun.QUESTION)
+            winetest.settle(1)
+            self.assertEqual(len(wine.other_windows()), 1, "a key from the wait answered the question")
+            self.assertEqual(len(wine.records()), 1, "a click from the wait started a program")
+            wine.click_control(box, winetest.control_by_text(box, "&No"))
+            wait_until(lambda: wine.other_windows() == [], 30, "the box to close")
+            winetest.settle(1)
+            self.assertEqual(len(wine.records()), 1)
+            self.assertTrue(wine.button_enabled(unpackrun.UNPACK))
+
+
 # Button, the program the launcher must fail to find (M: the medium's folder),
 # and what to take away: files on the medium, or in the Wine prefix (P:).
 MISSING = [
@@ -232,8 +262,7 @@ class FolderNames(unittest.TestCase):
     def test_chosen_folder_past_max_path_is_refused(self):
         # The dialog lists a folder whose own path is past MAX_PATH as long
         # as its parent's is not, but no path of that length comes back from
-        # it: the choice must end the action as a cancel does, and in
-        # particular no shortened path may reach the tool.
+        # it: no shortened path may reach the tool, and the user is told.
         with UnpackRun("long_chosen") as wine:
             chosen = wine.work
             while len(W(chosen)) + 61 <= 240:
@@ -246,10 +275,19 @@ class FolderNames(unittest.TestCase):
             dialog = wine.open_folder_dialog()
             self.assertTrue(wine.choose(dialog, W(chosen)), "the dialog offers the folder")
             ok = winetest.control_by_text(dialog, "OK")
+            self.assertTrue(ok["enabled"], "the dialog lets the folder be confirmed")
             if ok["enabled"]:
+                # The shell hands back the path cut to its buffer: refused
+                # with a word to the user, and the dialog is offered again.
                 wine.click_control(dialog, ok)
-            else:
-                wine.key("Escape")
+                box = wine.wait_for_box()
+                self.assertEqual(box["owner"], wine.main_hwnd)
+                self.assertEqual(box_text(box), unpackrun.PATH_TOO_LONG)
+                self.assertEqual(box_buttons(box), ["OK"])
+                wine.click_control(box, winetest.control_by_text(box, "OK"))
+                wait_until(lambda: wine.other_windows() == [], 30, "the box to close")
+                dialog = wait_until(wine.folder_dialog, 30, "the dialog again")
+            wine.key("Escape")
             wait_until(lambda: wine.folder_dialog() is None, 30, "the dialog to close")
             winetest.settle(3)
             self.assertEqual(wine.records(), [], "no tool started")

@@ -24,6 +24,7 @@ PROMPT = "Please select a folder:"
 QUESTION = "Você deseja iniciar o Simulador?"
 WARNING = ("Ocorreu um erro ao descompactar o arquivo do simulador devido à erros de permissão.\r\n"
            "Favor executar o passo 3 do arquivo Readme manualmente.")
+PATH_TOO_LONG = "O caminho da pasta escolhida é longo demais e não pode ser usado. Escolha outra pasta."
 FAILURE_HEADING = "O Setup encontrou um erro e será encerrado."
 UNZIP = "Utils/unzip.exe"
 ARCHIVE = "Simulador/bin/ZUK.zip"

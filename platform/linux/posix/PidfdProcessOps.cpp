@@ -1,10 +1,12 @@
 #include "platform/linux/posix/PidfdProcessOps.h"
 
 #include <poll.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/linux/posix/LastStartedProcess.h"
+#include "platform/linux/posix/UniqueFd.h"
 
 namespace zuk {
 
@@ -16,13 +18,16 @@ int FdFromHandle(ProcessHandle process) { return static_cast<int>(process - 1); 
 
 }  // namespace
 
+int PidfdProcessOps::DescriptorOf(ProcessHandle process) { return FdFromHandle(process); }
+
 ProcessHandle PidfdProcessOps::Open(std::int32_t processId) {
-    // pidfd_open has no meaning for 0 or negative IDs (process groups elsewhere).
-    if (processId <= 0) return 0;
-    // Called directly: older C libraries have no wrapper for it.
-    const long fd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(processId), 0u);
-    if (fd < 0) return 0;  // gone, not permitted, or no pidfd support: nothing to wait for
-    return HandleFromFd(static_cast<int>(fd));
+    // The program started last is held since its start: its ID may already
+    // belong to another process, the held descriptor cannot.
+    UniqueFd descriptor = TakeLastStarted(processId);
+    if (!descriptor) descriptor = OpenProcessDescriptor(processId);
+    // Gone, not permitted, or no pidfd support: nothing to wait for.
+    if (!descriptor) return 0;
+    return HandleFromFd(descriptor.Release());
 }
 
 bool PidfdProcessOps::Wait(ProcessHandle process) {

@@ -10,6 +10,10 @@ public:
     ProcessHandle Open(std::int32_t processId) override;
     bool Wait(ProcessHandle process) override;
     void Close(ProcessHandle process) override;
+
+protected:
+    // The descriptor behind a handle that Open gave.
+    static int DescriptorOf(ProcessHandle process);
 };
 
 }  // namespace zuk

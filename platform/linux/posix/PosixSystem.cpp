@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/ErrnoText.h"
 #include "platform/linux/posix/PosixPath.h"
@@ -34,7 +35,7 @@ std::string ExecutableFolder() {
     std::vector<char> buffer(256);
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) throw PlatformError("Cannot find the folder of this program: " + ErrnoText(errno));
+        if (length < 0) throw PlatformError(std::string(kCannotFindProgramFolder) + ": " + ErrnoText(errno));
         if (static_cast<std::size_t>(length) < buffer.size())
             return ParentFolder(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
         buffer.resize(buffer.size() * 2);  // the link may have been cut short
@@ -62,7 +63,7 @@ bool NormalFileExists(const std::string& path) {
     struct stat info {};
     if (::stat(posixPath.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG) return false;
-        throw PlatformError("Cannot look up " + posixPath + ": " + ErrnoText(errno));
+        throw PlatformError(CannotLookUpText(posixPath, ErrnoText(errno)));
     }
     return S_ISREG(info.st_mode);
 }

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/linux/posix/ChildReaper.h"
 #include "platform/linux/posix/ErrnoText.h"
+#include "platform/linux/posix/LastStartedProcess.h"
 
 namespace zuk {
 
@@ -84,6 +85,9 @@ std::int32_t SpawnProcess(const LaunchPlan& plan) {
     if (int error = ::posix_spawn(&child, file.c_str(), actions.Get(), attributes.Get(), argv.data(), environ);
         error != 0)
         ThrowCannotStart(file, error);
+    // The descriptor first: until the reaper has collected the child, its ID
+    // cannot pass to another process, so this one names the child for sure.
+    KeepLastStarted(child, OpenProcessDescriptor(child));
     ReapWhenEnded(child);
     return child;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/CommandLineRule.h"
+#include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/CommandLineSplit.h"
 #include "platform/linux/posix/ErrnoText.h"
@@ -18,7 +19,7 @@ namespace zuk {
 
 namespace {
 
-constexpr const char* kNotRunnable = "not a program this system can run";
+constexpr const char* kNotRunnable = kNotRunnableHere;
 constexpr std::string_view kExeSuffix = ".exe";
 
 // Programs the launcher names only to show a document; whatever their folder,
@@ -90,7 +91,7 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
 
 LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::string>& arguments,
                           std::string_view searchPath) {
-    if (program.empty()) throw PlatformError(CannotStart("", "a linha de comando n\xC3\xA3o nomeia nenhum programa"));
+    if (program.empty()) throw PlatformError(CannotStart("", kNoProgramNamed));
 
     std::string reason;
     if (program.find('/') == std::string::npos) {
@@ -109,8 +110,8 @@ LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::str
     if (IsDocumentViewer(program)) {
         auto opener = FindOnSearchPath(kDefaultApplicationOpener, searchPath);
         if (!opener)
-            throw PlatformError(CannotStart(kDefaultApplicationOpener, ErrnoText(ENOENT)) +
-                                " (it opens documents for " + program + ")");
+            throw PlatformError(CannotStart(kDefaultApplicationOpener, ErrnoText(ENOENT)) + " (" + kOpensDocumentsFor +
+                                " " + program + ")");
         return PlanFor(*opener, arguments);
     }
     throw PlatformError(CannotStart(program, reason));

@@ -24,6 +24,7 @@ public:
 
     int Get() const noexcept { return fd_; }
     explicit operator bool() const noexcept { return fd_ >= 0; }
+    int Release() noexcept { return std::exchange(fd_, -1); }
 
 private:
     void Reset() noexcept {

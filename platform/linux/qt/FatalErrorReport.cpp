@@ -4,12 +4,13 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 
 namespace zuk {
 
 void ReportFatalError(QWidget* parent, const std::string& what) {
-    const QString text = QStringLiteral("Setup cannot go on and will close.\n\n") + QString::fromUtf8(what.c_str());
+    const QString text = QString::fromUtf8(kFatalErrorReport) + QStringLiteral("\n\n") + QString::fromUtf8(what.c_str());
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "app/Form1.h"
+#include "platform/LauncherTexts.h"
 #include "platform/linux/qt/ApplicationIcon.h"
 #include "platform/linux/qt/Form1Controls.h"
 
@@ -94,7 +95,7 @@ void Form1Window::OnClick(ControlId id) {
     } catch (const std::exception& error) {
         reporter_(this, error.what());
     } catch (...) {
-        reporter_(this, "an unknown error came out of the action");
+        reporter_(this, kUnknownError);
     }
 }
 

@@ -2,11 +2,14 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -14,6 +17,7 @@
 #include <utility>
 
 #include "platform/CommandLineRule.h"
+#include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 
 namespace zuk {
@@ -27,13 +31,19 @@ struct ShellItem {
 ShellItem* ItemFrom(ItemList item) { return reinterpret_cast<ShellItem*>(item); }
 ItemList ListFrom(ShellItem* item) { return reinterpret_cast<ItemList>(item); }
 
-const char* const kUnusableFolder =
-    "A pasta escolhida n\xC3\xA3o pode ser usada: o nome cont\xC3\xA9m \" ou \\. Escolha outra pasta.";
-
 // The chosen folder travels inside a Windows-style command line between
 // quote characters, and its backslashes are read as separators there: a
 // name holding either would reach the unzip tool as another folder.
 bool FitsACommandLine(const QString& path) { return !path.contains(QChar('"')) && !path.contains(QChar('\\')); }
+
+// Where the system's folder dialog opens with no folder given: the user's
+// desktop folder (XDG's, which the toolkit reads), else the home folder.
+// Never the launcher's working folder, which is often the read-only medium.
+QString DesktopFolder() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir()) return desktop;
+    return QDir::homePath();
+}
 
 QString QTextUpToNul(const std::string& text) {
     const std::string_view shown = TextUpToNul(text);
@@ -52,7 +62,7 @@ public:
         const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = nameField != nullptr ? nameField->text() : QString();
         if (!FitsACommandLine(typed) || !FitsACommandLine(selectedFiles().value(0))) {
-            QMessageBox::warning(this, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(kUnusableFolder));
+            QMessageBox::warning(this, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(kFolderNameUnusable));
             return;
         }
         QFileDialog::accept();
@@ -83,6 +93,14 @@ public:
         files->setOption(QFileDialog::DontUseNativeDialog);
         files->setFileMode(QFileDialog::Directory);
         files->setOption(QFileDialog::ShowDirsOnly);
+        files->setDirectory(DesktopFolder());
+        // What the dialog hands back is what it accepted, taken as it
+        // accepts: by the time exec() returns, the name field, the view and
+        // the folder shown may have moved on (an open completion list acts on
+        // the same Enter that accepts), and the selection read then need not
+        // be the folder accepted.
+        connect(files, &QFileDialog::filesSelected, this,
+                [this](const QStringList& chosen) { accepted = chosen.value(0); });
         layout->addWidget(files);
 
         status = new QLabel(this);
@@ -98,6 +116,7 @@ public:
 
     CheckedFileDialog* files;
     QLabel* status;
+    QString accepted;
 };
 
 // The callback is a plain function pointer that the dialog's event loop
@@ -141,7 +160,7 @@ ItemList QtShellOps::BrowseForFolder(const BrowseInfo& info) {
     }
 
     if (dialog.exec() != QDialog::Accepted) return 0;
-    const QString chosen = dialog.files->selectedFiles().value(0);
+    const QString& chosen = dialog.accepted;
     auto* item = new ShellItem{chosen.isEmpty() ? std::string() : QDir::cleanPath(chosen).toStdString()};
     owned_.insert(ListFrom(item));
     return ListFrom(item);

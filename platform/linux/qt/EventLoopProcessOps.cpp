@@ -1,0 +1,103 @@
+#include "platform/linux/qt/EventLoopProcessOps.h"
+
+#include <poll.h>
+
+#include <cerrno>
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QObject>
+#include <QSocketNotifier>
+
+namespace zuk {
+
+namespace {
+
+enum class State { Running, Ended, Unusable };
+
+// Asks the descriptor without blocking. A pidfd reads as ready once its
+// process has ended, also after the reaper has collected it.
+State StateOf(int descriptor) {
+    pollfd entry{descriptor, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&entry, 1, 0);
+        if (ready == 0) return State::Running;
+        if (ready > 0) return (entry.revents & POLLNVAL) != 0 ? State::Unusable : State::Ended;
+        if (errno != EINTR) return State::Unusable;
+    }
+}
+
+// Swallows the user's input to every window of the launcher while it lives:
+// clicks, keys, the wheel, touches and a close asked for from outside. The
+// event loop holds such input back while the wait runs; what it held back is
+// let through this filter once the wait is over, so that a click made during
+// the wait cannot start an action, nor a key answer the box that follows.
+class InputSwallower : public QObject {
+public:
+    InputSwallower() { qApp->installEventFilter(this); }
+    ~InputSwallower() override { qApp->removeEventFilter(this); }
+    InputSwallower(const InputSwallower&) = delete;
+    InputSwallower& operator=(const InputSwallower&) = delete;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TabletPress:
+            case QEvent::TabletRelease:
+                return true;
+            case QEvent::Close:
+                // Only the desktop's request; the launcher's own closing goes on.
+                return event->spontaneous();
+            default:
+                return QObject::eventFilter(target, event);
+        }
+    }
+};
+
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+}  // namespace
+
+bool EventLoopProcessOps::Wait(ProcessHandle process) {
+    if (process == 0) return false;
+    if (qApp == nullptr) return PidfdProcessOps::Wait(process);
+    const int descriptor = DescriptorOf(process);
+    State state = StateOf(descriptor);
+    if (state != State::Running) return state == State::Ended;
+
+    const InputSwallower swallower;
+    {
+        const BusyPointer busy;
+        QEventLoop loop;
+        QSocketNotifier ended(descriptor, QSocketNotifier::Read);
+        QObject::connect(&ended, &QSocketNotifier::activated, &loop, [&loop] { loop.quit(); });
+        // Any quit of the application ends every running loop, this one too;
+        // the wait goes on all the same until the process has ended.
+        while ((state = StateOf(descriptor)) == State::Running) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // Hand the input held back during the wait to the swallower.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return state == State::Ended;
+}
+
+}  // namespace zuk
