@@ -13,7 +13,7 @@ std::string TargetFolderFor(const std::string& chosenFolder) {
     return chosenFolder + (endsInBackslash ? "ZUK" : "\\ZUK");
 }
 
-std::string UnzipCommandLine(Form1& form, const std::string& targetFolder) {
+std::string UnzipCommandLine(Platform& platform, const std::string& targetFolder) {
     const std::array pieces = {
         Piece{PieceKind::ApplicationFolder}, Piece{PieceKind::Literal, "\\Utils\\unzip.exe"},
         Piece{PieceKind::Literal, " "},      Piece{PieceKind::QuoteCharacter},
@@ -22,7 +22,11 @@ std::string UnzipCommandLine(Form1& form, const std::string& targetFolder) {
         Piece{PieceKind::QuoteCharacter},    Piece{PieceKind::Literal, targetFolder},
         Piece{PieceKind::QuoteCharacter},
     };
-    return JoinPieces(form.platform(), pieces);
+    return JoinPieces(platform, pieces);
+}
+
+std::string UnzipCommandLine(Form1& form, const std::string& targetFolder) {
+    return UnzipCommandLine(form.platform(), targetFolder);
 }
 
 void RunUnpackAction(Form1& form) {

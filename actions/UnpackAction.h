@@ -8,6 +8,7 @@
 namespace zuk {
 
 class Form1;
+class Platform;
 
 inline constexpr const char* kFolderPrompt = "Please select a folder:";
 inline constexpr const char* kStartQuestion = "Voc\xC3\xAA deseja iniciar o Simulador?";
@@ -18,7 +19,10 @@ inline constexpr const char* kUnpackWarning =
 // The chosen folder, one backslash, and ZUK.
 std::string TargetFolderFor(const std::string& chosenFolder);
 
-// The unzip tool's command line for the given target folder.
+// The unzip tool's command line for the given target folder. The platform
+// alone decides it (its application folder), so a tool that checks a medium
+// can compose the line without a window.
+std::string UnzipCommandLine(Platform& platform, const std::string& targetFolder);
 std::string UnzipCommandLine(Form1& form, const std::string& targetFolder);
 
 // The Click handler of cmdsimvec.
