@@ -66,8 +66,12 @@ TEST(PictureScaling, DoublingKeepsAHardEdgeSharpAndInRange) {
     const PixelImage doubled = ScaleImage(edge, 16, 1);
     for (int x = 0; x < 16; ++x) {
         const int red = Channel(doubled.pixels[static_cast<std::size_t>(x)], 16);
-        if (x <= 6) EXPECT_LE(red, 8) << x;
-        if (x >= 9) EXPECT_GE(red, 247) << x;
+        if (x <= 6) {
+            EXPECT_LE(red, 8) << x;
+        }
+        if (x >= 9) {
+            EXPECT_GE(red, 247) << x;
+        }
     }
     EXPECT_LT(Channel(doubled.pixels[7], 16), 128);
     EXPECT_GT(Channel(doubled.pixels[8], 16), 128);
