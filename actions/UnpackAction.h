@@ -22,7 +22,9 @@ inline constexpr const char* kUnpackWarning =
 // The chosen folder, one backslash, and ZUK.
 std::string TargetFolderFor(const std::string& chosenFolder);
 
-// The unzip tool's command line for the given target folder.
+// The unzip tool's command line for the given target folder. The platform
+// alone decides it (its application folder), so a tool that checks a medium
+// can compose the line without a window.
 std::string UnzipCommandLine(Platform& platform, const std::string& targetFolder);
 
 // What the Click handler of cmdsimvec runs. The folder dialog is owned by

@@ -49,8 +49,12 @@ for prog in "FoxitReader" "jre-6u3-windows-i586-p" "Prolog 5.6.57" "unzip"; do
 done
 check "Setup is executable" test -f "$medium/Setup" -a -x "$medium/Setup"
 # With the Windows build at hand, autorun.inf's Setup.exe stands beside Setup.
+# So do the Windows programs of Utils, beside their Linux namesakes.
 if [ "${ZUK_EXPECT_SETUP_EXE:-0}" = 1 ]; then
     check "Setup.exe is a Windows executable" starts_with "$medium/Setup.exe" "MZ"
+    for prog in "FoxitReader" "jre-6u3-windows-i586-p" "Prolog 5.6.57" "unzip"; do
+        check "Utils/$prog.exe is a Windows executable" starts_with "$medium/Utils/$prog.exe" "MZ"
+    done
 fi
 
 for pdf in "ZUK.pdf" "Manual do Usuário.pdf"; do
@@ -63,16 +67,25 @@ autorun_inf_ok() {
     # Every line ends in CR LF, and the two keys name Setup.exe.
     [ "$(grep -c "$(printf '\r')\$" "$inf")" -eq "$(wc -l <"$inf")" ] &&
         grep -q "^open=Setup.exe$(printf '\r')\$" "$inf" &&
-        grep -q "^icon=Setup.exe,0$(printf '\r')\$" "$inf"
+        grep -q "^icon=Setup.exe,0$(printf '\r')\$" "$inf" &&
+        grep -q "^label=..*$(printf '\r')\$" "$inf" &&
+        grep -q "^action=..*$(printf '\r')\$" "$inf"
 }
-check "autorun.inf: open and icon name Setup.exe, CR LF line ends" autorun_inf_ok
+check "autorun.inf: open and icon name Setup.exe, a label and an action, CR LF line ends" autorun_inf_ok
 
 # --- the simulator archive ----------------------------------------------------
-zip_top_level_exe() {
-    # zipinfo: permissions first, name last; zuk.exe must sit at the top level.
-    unzip -Z "$medium/Simulador/bin/ZUK.zip" 2>/dev/null | grep -q '^-rwx.* zuk\.exe$'
+zip_top_level() { # NAME
+    # zipinfo: permissions first, name last; both simulators sit at the top level.
+    unzip -Z "$medium/Simulador/bin/ZUK.zip" 2>/dev/null | grep -q "^-rwx.* $1\$"
 }
-check "ZUK.zip holds zuk.exe at its top level with the execute bit" zip_top_level_exe
+check "ZUK.zip holds zuk.exe at its top level with the execute bit" zip_top_level 'zuk\.exe'
+check "ZUK.zip holds the native zuk beside it" zip_top_level 'zuk'
+if [ "${ZUK_EXPECT_SETUP_EXE:-0}" = 1 ]; then
+    zip_windows_simulator() {
+        unzip -p "$medium/Simulador/bin/ZUK.zip" zuk.exe 2>/dev/null | head -c 2 | grep -q "^MZ"
+    }
+    check "ZUK.zip's zuk.exe is the Windows simulator" zip_windows_simulator
+fi
 
 # As Setup does it: ZUK is new, the folder chosen around it exists.
 mkdir -p "$work/pasta com espaço"
@@ -82,6 +95,7 @@ unpack() {
 }
 check "Utils/unzip unpacks ZUK.zip into a new folder" unpack
 check "the unpacked zuk.exe is executable" test -f "$target/zuk.exe" -a -x "$target/zuk.exe"
+check "the unpacked zuk is executable" test -f "$target/zuk" -a -x "$target/zuk"
 # A second unpacking finds zuk.exe there already; unzip must overwrite it
 # rather than wait for an answer that nobody can give.
 check "Utils/unzip overwrites an earlier unpacking without asking" unpack

@@ -114,9 +114,14 @@ def read_pid(path):
         return None
 
 
-def archive_member():
+def archive_member(name="zuk.exe"):
     with zipfile.ZipFile(os.path.join(MEDIUM, "Simulador", "bin", "ZUK.zip")) as archive:
-        return archive.read("zuk.exe")
+        return archive.read(name)
+
+
+# The archive serves both systems: Windows' zuk.exe, and beside it the native
+# zuk that the Linux launcher starts in its place.
+UNPACKED = ["zuk", "zuk.exe"]
 
 
 class Case:
@@ -475,13 +480,17 @@ class UnpackTest(unittest.TestCase):
         self.assertTrue(os.access(simulator, os.X_OK), "zuk.exe is not there, or not executable")
         with open(simulator, "rb") as f:
             self.assertEqual(f.read(), archive_member())
+        native = os.path.join(chosen, "ZUK", "zuk")
+        with open(native, "rb") as f:
+            self.assertEqual(f.read(), archive_member("zuk"))
+        self.assertTrue(os.access(native, os.X_OK), "zuk is not executable")
         self.assertEqual(os.listdir(chosen), ["ZUK"])
-        self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+        self.assertEqual(sorted(os.listdir(os.path.join(chosen, "ZUK"))), UNPACKED)
 
         setup.answer("Return")  # Yes is the default button
         window = self.simulator_window()
         pid = int(self.session.xdotool("getwindowpid", window).strip())
-        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), simulator)
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), native, "the native simulator beside zuk.exe")
 
         self.assert_usable_again(setup)
         self.assertEqual(len(case.calls()), 1)
@@ -502,7 +511,8 @@ class UnpackTest(unittest.TestCase):
         setup.answer("Return")
         window = self.simulator_window()
         pid = int(self.session.xdotool("getwindowpid", window).strip())
-        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(chosen, "ZUK", "zuk.exe"))
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(chosen, "ZUK", "zuk"),
+                         "the native simulator beside zuk.exe")
         self.assert_usable_again(setup)
         self.assertEqual(case.calls(), [case.unzip_call(chosen)], "the planted setup.exe was started")
         self.assert_unchanged(case, before, chosen)
@@ -518,7 +528,7 @@ class UnpackTest(unittest.TestCase):
         setup.session.keys(setup.box_window(), "Escape")
         self.assertTrue(still_true(lambda: setup.boxes() != [], 0.7), "Escape closed the question")
         setup.answer("n")  # the No button's mnemonic
-        simulator = os.path.join(chosen, "ZUK", "zuk.exe")
+        simulator = os.path.join(chosen, "ZUK", "zuk")
         self.assertTrue(still_true(lambda: self.no_simulator_window() and not desktop.processes_running(simulator),
                                    1.5), "No started the simulator")
         self.assertEqual(len(case.calls()), 1)
@@ -594,7 +604,7 @@ class UnpackTest(unittest.TestCase):
                 box = setup.wait_box("the box after the unpacking")
                 self.assertEqual(case.calls()[calls:], [case.unzip_call(chosen)])
                 self.assert_question(box)
-                self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+                self.assertEqual(sorted(os.listdir(os.path.join(chosen, "ZUK"))), UNPACKED)
                 with open(os.path.join(chosen, "ZUK", "zuk.exe"), "rb") as f:
                     self.assertEqual(f.read(), archive_member())
                 setup.answer("n")
@@ -834,7 +844,7 @@ class UnpackTest(unittest.TestCase):
         self.assert_question(box)
         self.assertTrue(still_true(lambda: setup.boxes() != [], 1.0), "input from the wait answered the question")
         self.assertEqual(case.calls(), [case.unzip_call(chosen)], "input from the wait started a program")
-        self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+        self.assertEqual(sorted(os.listdir(os.path.join(chosen, "ZUK"))), UNPACKED)
         setup.answer("n")
         self.assertTrue(still_true(lambda: len(case.calls()) == 1, 1.0))
         self.assert_usable_again(setup)
@@ -884,13 +894,13 @@ class UnpackTest(unittest.TestCase):
                     with open(path, "wb") as f:
                         f.write(content)
                 before = case.snapshot(chosen)
-                kept = desktop.snapshot(os.path.join(chosen, "ZUK"), skip=[os.path.join(chosen, "ZUK", "zuk.exe")])
+                unpacked = [os.path.join(chosen, "ZUK", name) for name in UNPACKED]
+                kept = desktop.snapshot(os.path.join(chosen, "ZUK"), skip=unpacked)
                 box = self.unpack_and_wait(setup, chosen)
                 self.assert_question(box)
                 with open(os.path.join(chosen, "ZUK", "zuk.exe"), "rb") as f:
                     self.assertEqual(f.read(), archive_member(), "the medium's tool overwrites an old zuk.exe")
-                self.assertEqual(desktop.snapshot(os.path.join(chosen, "ZUK"),
-                                                  skip=[os.path.join(chosen, "ZUK", "zuk.exe")]), kept)
+                self.assertEqual(desktop.snapshot(os.path.join(chosen, "ZUK"), skip=unpacked), kept)
                 setup.answer("n")
                 self.assert_unchanged(case, before, chosen)
                 self.assert_usable_again(setup)
@@ -919,7 +929,7 @@ class UnpackTest(unittest.TestCase):
                 before = case.snapshot(chosen)
                 box = self.unpack_and_wait(setup, chosen)
                 self.assert_question(box)
-                self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), ["zuk.exe"])
+                self.assertEqual(sorted(os.listdir(os.path.join(chosen, "ZUK"))), UNPACKED)
                 self.assertTrue(os.access(os.path.join(chosen, "ZUK", "zuk.exe"), os.X_OK))
                 setup.answer("n")
                 self.assert_unchanged(case, before, chosen)
@@ -976,7 +986,10 @@ class UnpackTest(unittest.TestCase):
                 empty_bin = os.path.join(case.root, "empty-bin")
                 os.makedirs(empty_bin)
                 if missing is not None:
-                    os.remove(case.path(missing))
+                    # Missing for both systems: the Windows program beside it goes too.
+                    for path in (case.path(missing), case.path(missing) + ".exe"):
+                        if os.path.exists(path):
+                            os.remove(path)
                     named = [case.path(n) for n in named]
                 setup = self.start(case, path=None if missing is not None else empty_bin)
                 chosen = case.folder("destino")

@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""Every button of Setup.exe on the demo disc under Wine, with the disc's own
+programs behind them (see discrun.py): from the root of a CD-ROM drive, as
+autorun starts it, and from a copy in a folder whose names hold blanks and
+accents. What each program received and what the unpacking wrote are
+checked; Notepad and the web browser are recorders.
+"""
+
+import json
+import subprocess
+import time
+import unittest
+import zipfile
+
+import discrun
+import unpackrun
+import winetest
+from winetest import wait_until
+
+W = winetest.windows_path
+WM_CLOSE = 0x10
+SIMULATOR = "Simulador ZUK"
+BROWSER = "C:\\Program Files\\Internet Explorer\\iexplore.exe"
+
+
+def collapsed(text):
+    """The browser's line: each pair of backslashes made one, as the launcher does."""
+    out, i = [], 0
+    while i < len(text):
+        out.append(text[i])
+        i += 2 if text.startswith("\\\\", i) else 1
+    return "".join(out)
+
+
+def unquoted(text):
+    return text[1:-1] if len(text) > 1 and text[0] == text[-1] == '"' else text
+
+
+def wait_for_x_window(wine, caption, timeout=30):
+    """A program's window, looked for on the X side first: a probe run while the
+    program is still starting up can hang in Wine."""
+    wait_until(lambda: subprocess.run(["xdotool", "search", "--name", f"^{caption}$"], env=wine.env,
+                                      capture_output=True).stdout.split(), timeout, f"the X window {caption!r}")
+    time.sleep(0.5)
+
+
+def statics(window):
+    return "".join(c["text"] for c in window["children"] if c["class"].lower() == "static")
+
+
+class Disc(unittest.TestCase):
+    def click(self, wine, caption):
+        form = wine.main_window()
+        wine.click_control(form, winetest.control_by_text(form, caption))
+
+    def close(self, wine, caption):
+        wine.probe("send", caption, str(WM_CLOSE), "0", "0")
+        wait_until(lambda: not wine.windows_captioned(caption), 30, f"{caption!r} to close")
+
+    def started(self, wine, count):
+        return wine.wait_for_records(count)[count - 1]
+
+    def installer_box(self, wine, caption):
+        """The command line that an installer stand-in shows, read from its box, which is then closed."""
+        wait_for_x_window(wine, caption)
+        box = wait_until(lambda: [w for w in wine.windows_captioned(caption) if w["visible"]], 30, caption)[0]
+        text = statics(box)
+        self.close(wine, caption)
+        head, _, line = text.partition("Linha de comando recebida:\n")
+        self.assertTrue(head.startswith("Este programa instala"), text)
+        return line
+
+    def every_button(self, wine):
+        at = wine.at
+        form = wine.start_setup()
+        self.assertEqual(wine.other_windows(), [])
+        records = 0
+
+        with self.subTest(button="Readme"):
+            self.click(wine, "Readme")
+            records += 1
+            notepad = self.started(wine, records)
+            readme = at("\\Readme.txt")
+            self.assertEqual(notepad.command, f'notepad.exe "{readme}"')
+            self.assertEqual((notepad.show, notepad.use_show), (1, True))
+
+        with self.subTest(button="Documentação do Código"):
+            self.click(wine, "Documentação do Código")
+            records += 1
+            browser = self.started(wine, records)
+            self.assertEqual(browser.exe, BROWSER)
+            page = collapsed(at("\\Simulador\\doc\\index.html"))
+            self.assertTrue(browser.command.endswith(f' "{page}"'), browser.command)
+
+        for caption, document in [("Monografia", "ZUK.pdf"), ("Manual do Usuário", "Manual do Usuário.pdf")]:
+            with self.subTest(button=caption):
+                self.click(wine, caption)
+                records += 1
+                viewer = self.started(wine, records)
+                # The medium's reader got the document and handed it, as a full
+                # path, to the program that Windows has for PDF files.
+                self.assertEqual(viewer.exe, W(wine.viewer))
+                path = collapsed(at("\\Documentos\\" + document))
+                self.assertEqual(viewer.command, f'"{W(wine.viewer)}" "{path}"')
+                self.assertEqual(wine.windows_captioned("Leitor de PDF"), [], "no complaint from the reader")
+
+        for caption, program in [("Instalação da JVM", "jre-6u3-windows-i586-p.exe"),
+                                 ("Instalação do Prolog", "Prolog 5.6.57.exe")]:
+            with self.subTest(button=caption):
+                self.click(wine, caption)
+                line = self.installer_box(wine, caption)
+                # The line carries the installer's own path and no argument;
+                # a program path with blanks may stand in quotes.
+                self.assertEqual(unquoted(line), at("\\Utils\\" + program))
+
+        with self.subTest(button=unpackrun.UNPACK):
+            chosen = wine.work / "Área de trabalho com espaço ção"
+            chosen.mkdir()
+            target = W(chosen) + "\\ZUK"
+            wine.choose_and_confirm(chosen)
+            box = wine.wait_for_box(timeout=60)
+            self.assertEqual(unpackrun.box_text(box), unpackrun.QUESTION, "the unzip tool unpacked zuk.exe")
+            with zipfile.ZipFile(wine.medium / "Simulador" / "bin" / "ZUK.zip") as archive:
+                expected = {name: archive.read(name) for name in archive.namelist()}
+            unpacked = {p.name: p.read_bytes() for p in (chosen / "ZUK").iterdir()}
+            self.assertEqual(unpacked, expected, "both simulators, whole")
+
+            simulator = None
+            for _ in range(3):
+                # A box that has only just come up may not take the first click yet.
+                time.sleep(0.5)
+                if wine.other_windows():
+                    wine.click_control(box, winetest.control_by_text(box, "&Yes"))
+                try:
+                    wait_for_x_window(wine, SIMULATOR, 10)
+                    simulator = wait_until(lambda: [w for w in wine.windows_captioned(SIMULATOR) if w["visible"]],
+                                           10, "the simulator's window")[0]
+                    break
+                except AssertionError:
+                    pass
+            self.assertIsNotNone(simulator, "Yes started the simulator")
+            self.assertIn("Iniciado de: " + target + "\\zuk.exe", statics(simulator))
+            self.assertTrue(simulator["zoomed"], "started maximized")
+            self.close(wine, SIMULATOR)
+
+        winetest.settle(1)
+        self.assertEqual(len(wine.records()), records, "no other program started")
+        self.assertEqual(wine.other_windows(), [], "no error report")
+        self.assertIsNone(wine.setup.poll(), "the launcher is still open")
+
+    def test_from_the_root_of_a_cdrom_drive(self):
+        with discrun.DiscRun("disc_drive") as wine:
+            # Nothing may be written to the disc's tree.
+            self.assertFalse(any(p.stat().st_mode & 0o222 for p in wine.medium.rglob("*") if p.is_file()))
+            self.every_button(wine)
+
+    def test_from_a_copy_in_a_folder_with_blanks_and_accents(self):
+        with discrun.DiscRun("disc_copy", copy_to="C:\\Meus Arquivos\\Mídia Zukora") as wine:
+            self.every_button(wine)
+
+
+class PdfReader(unittest.TestCase):
+    """What the medium's PDF reader tells the user when it cannot open anything."""
+
+    def test_complaints(self):
+        reader = discrun.PROGRAMS / "Utils" / "FoxitReader.exe"
+        with winetest.WineRun("pdf_reader") as wine:
+            missing = W(wine.work) + "\\Documentos\\Não está aqui.pdf"
+            # arguments, the start of the box's text
+            for args, text in [([missing], "O documento não foi encontrado:\n" + missing + "\n\n"),
+                               ([], "Uso: FoxitReader.exe"),
+                               (["a.pdf", "b.pdf"], "Uso: FoxitReader.exe")]:
+                with self.subTest(args=args):
+                    reader_run = subprocess.Popen([winetest.WINE, str(reader), *args], env=wine.env,
+                                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    try:
+                        wait_for_x_window(wine, "Leitor de PDF")
+                        box = wait_until(lambda: [w for w in json.loads(wine.probe("list", "Leitor de PDF"))["windows"]
+                                                  if w["visible"]], 30, "the reader's box")[0]
+                        self.assertTrue(statics(box).startswith(text), statics(box))
+                        wine.probe("send", "Leitor de PDF", str(WM_CLOSE), "0", "0")
+                        self.assertNotEqual(reader_run.wait(timeout=30), 0)
+                    finally:
+                        if reader_run.poll() is None:
+                            reader_run.kill()
+                    self.assertEqual(wine.records(), [], "nothing opened")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,117 @@
+#include "ArchiveCheck.h"
+
+#include <algorithm>
+
+#include "MediumTree.h"
+#include "NameFolding.h"
+#include "ProgramChecks.h"
+#include "ScratchFolder.h"
+#include "ZipArchive.h"
+#include "platform/Platform.h"
+#include "platform/linux/posix/ProgramResolver.h"
+
+namespace zuk::mediumcheck {
+
+namespace {
+
+constexpr std::string_view kSimulator = "zuk.exe";
+constexpr std::string_view kLinuxSimulator = "zuk";
+
+bool IsAbsoluteName(std::string_view name) {
+    return (!name.empty() && (name.front() == '/' || name.front() == '\\')) || (name.size() >= 2 && name[1] == ':');
+}
+
+bool Climbs(std::string_view name) {
+    const auto parts = PathParts(name);
+    return std::find(parts.begin(), parts.end(), "..") != parts.end();
+}
+
+// Where an entry would land if unpacked, as Info-ZIP's unzip does it, is
+// not the question: an archive meant for a medium holds plain relative
+// names, and anything else is reported.
+void CheckEntriesStayInside(const ZipContents& zip, const std::string& shown, SystemResult& result) {
+    for (const ZipEntry& entry : zip.entries) {
+        if (IsAbsoluteName(entry.name))
+            result.problems.push_back(shown + ": a entrada " + entry.name + " tem caminho absoluto");
+        else if (Climbs(entry.name))
+            result.problems.push_back(shown + ": a entrada " + entry.name + " sai da pasta de destino (..)");
+        else if (entry.symlink && (IsAbsoluteName(entry.head) || Climbs(entry.head)))
+            result.problems.push_back(shown + ": a entrada " + entry.name + " é uma ligação para fora da pasta de destino (" +
+                                      entry.head + ")");
+    }
+}
+
+const ZipEntry* TopLevelFile(const ZipContents& zip, auto&& matches) {
+    const auto it = std::find_if(zip.entries.begin(), zip.entries.end(), [&](const ZipEntry& entry) {
+        return !entry.folder && entry.name.find_first_of("/\\") == std::string::npos && matches(entry.name);
+    });
+    return it == zip.entries.end() ? nullptr : &*it;
+}
+
+std::string NoSimulatorProblem(const ZipContents& zip, const std::string& shown) {
+    std::string problem = shown + " não tem zuk.exe no nível superior";
+    for (const ZipEntry& entry : zip.entries) {
+        const auto parts = PathParts(entry.name);
+        if (!entry.folder && parts.size() > 1 && FoldCase(parts.back()) == kSimulator)
+            return problem + " (está em " + entry.name + ")";
+    }
+    return problem;
+}
+
+void CheckForWindows(const ZipContents& zip, const std::string& shown, SystemResult& result) {
+    const ZipEntry* simulator = TopLevelFile(zip, [](const std::string& name) { return FoldCase(name) == kSimulator; });
+    if (!simulator) {
+        result.problems.push_back(NoSimulatorProblem(zip, shown));
+        return;
+    }
+    if (!IsWindowsProgram(simulator->head))
+        result.problems.push_back(simulator->name + " em " + shown + " não é um programa Windows");
+}
+
+// The launcher on Linux tests for zuk.exe by its exact name, then starts it
+// through the same resolution as every other program: the two entries are
+// unpacked into a scratch folder and resolved there.
+void CheckForLinux(const std::string& archive, const ZipContents& zip, const std::string& shown, SystemResult& result) {
+    const ZipEntry* simulator = TopLevelFile(zip, [](const std::string& name) { return name == kSimulator; });
+    if (!simulator) {
+        const ZipEntry* other = TopLevelFile(zip, [](const std::string& name) { return FoldCase(name) == kSimulator; });
+        result.problems.push_back(other ? shown + ": zuk.exe está como " + other->name + " (caixa diferente)"
+                                        : NoSimulatorProblem(zip, shown));
+        return;
+    }
+    const ZipEntry* linuxSimulator = TopLevelFile(zip, [](const std::string& name) { return name == kLinuxSimulator; });
+
+    ScratchFolder scratch;
+    const std::string unpacked = scratch.Path() + "/" + std::string(kSimulator);
+    const std::string unpackedLinux = scratch.Path() + "/" + std::string(kLinuxSimulator);
+    if (!ExtractZipEntry(archive, simulator->name, unpacked) ||
+        (linuxSimulator && !ExtractZipEntry(archive, linuxSimulator->name, unpackedLinux))) {
+        result.problems.push_back(shown + ": não foi possível descompactar o simulador para examiná-lo");
+        return;
+    }
+    try {
+        ResolveProgram(unpacked, {}, "");
+    } catch (const PlatformError&) {
+        if (!linuxSimulator)
+            result.problems.push_back(shown + " não tem o simulador Linux zuk ao lado de zuk.exe");
+        else
+            result.problems.push_back(LinuxProgramProblem(unpackedLinux, "zuk em " + shown));
+    }
+}
+
+}  // namespace
+
+void CheckSimulatorArchive(const View& view, const std::string& file, const std::string& shown, SystemResult& result) {
+    const ZipContents zip = ReadZip(file);
+    if (!zip.error.empty()) {
+        result.problems.push_back(shown + " não é um ZIP legível: " + zip.error);
+        return;
+    }
+    CheckEntriesStayInside(zip, shown, result);
+    if (view.system == System::Windows)
+        CheckForWindows(zip, shown, result);
+    else
+        CheckForLinux(file, zip, shown, result);
+}
+
+}  // namespace zuk::mediumcheck

@@ -1,0 +1,19 @@
+// The simulator archive as "Descompactar Simulador" needs it: a readable
+// ZIP whose entries all stay inside the target folder, with zuk.exe at its
+// top level (the launcher looks for exactly that file after unpacking) and,
+// for Linux, a simulator the launcher can run: zuk.exe itself when it is a
+// Linux program, else the Linux simulator zuk beside it.
+#pragma once
+
+#include <string>
+
+#include "CheckResult.h"
+#include "MediumTree.h"
+
+namespace zuk::mediumcheck {
+
+// Adds what is wrong with the archive at `file` (found on the view, shown
+// as `shown`) to the system's result.
+void CheckSimulatorArchive(const View& view, const std::string& file, const std::string& shown, SystemResult& result);
+
+}  // namespace zuk::mediumcheck

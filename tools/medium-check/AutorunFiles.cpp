@@ -1,0 +1,110 @@
+#include "AutorunFiles.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "NameFolding.h"
+
+namespace zuk::mediumcheck {
+
+namespace {
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        char32_t unit = bigEndian ? (a << 8 | b) : (b << 8 | a);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+            const auto c = static_cast<unsigned char>(bytes[i + 2]);
+            const auto d = static_cast<unsigned char>(bytes[i + 3]);
+            const char32_t low = bigEndian ? (c << 8 | d) : (d << 8 | c);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            out += static_cast<char>(0xC0 | (unit >> 6));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (unit < 0x10000) {
+            out += static_cast<char>(0xE0 | (unit >> 12));
+            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (unit >> 18));
+            out += static_cast<char>(0x80 | ((unit >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string AsUtf8(std::string_view content) {
+    if (content.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(content.substr(2), false);
+    if (content.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(content.substr(2), true);
+    if (content.substr(0, 3) == "\xEF\xBB\xBF") return std::string(content.substr(3));
+    return std::string(content);
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto start = text.find_first_not_of(" \t\r");
+    if (start == std::string_view::npos) return {};
+    const auto end = text.find_last_not_of(" \t\r");
+    return text.substr(start, end - start + 1);
+}
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-'; }
+
+}  // namespace
+
+std::map<std::string, std::string> AutorunKeys(std::string_view content) {
+    std::map<std::string, std::string> keys;
+    std::istringstream lines(AsUtf8(content));
+    std::string line;
+    bool inAutorun = false;
+    while (std::getline(lines, line)) {
+        const std::string_view text = Trim(line);
+        if (text.empty() || text.front() == ';') continue;
+        if (text.front() == '[') {
+            inAutorun = FoldCase(Trim(text.substr(1, text.find(']') - 1))) == "autorun";
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (!inAutorun || equals == std::string_view::npos) continue;
+        keys.emplace(FoldCase(Trim(text.substr(0, equals))), std::string(Trim(text.substr(equals + 1))));
+    }
+    return keys;
+}
+
+std::string IconFile(std::string_view value) {
+    const auto comma = value.rfind(',');
+    if (comma != std::string_view::npos) {
+        std::string_view index = Trim(value.substr(comma + 1));
+        if (!index.empty() && index.front() == '-') index.remove_prefix(1);
+        if (!index.empty() && index.find_first_not_of("0123456789") == std::string_view::npos) value = value.substr(0, comma);
+    }
+    value = Trim(value);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
+bool ScriptStartsSetup(std::string_view script) {
+    constexpr std::string_view kSetup = "Setup";
+    for (auto at = script.find(kSetup); at != std::string_view::npos; at = script.find(kSetup, at + 1)) {
+        const auto end = at + kSetup.size();
+        const bool startsWord = at == 0 || !IsWordCharacter(script[at - 1]);
+        const bool endsWord = end == script.size() || !IsWordCharacter(script[end]);
+        if (!startsWord || !endsWord) continue;
+        // A mention in a comment starts nothing.
+        const auto lineStart = script.rfind('\n', at);
+        const auto from = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+        if (script.substr(from, at - from).find('#') == std::string_view::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace zuk::mediumcheck

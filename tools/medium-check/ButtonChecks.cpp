@@ -1,0 +1,147 @@
+#include "ButtonChecks.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ArchiveCheck.h"
+#include "ComposingPlatform.h"
+#include "ProgramChecks.h"
+#include "actions/CommandLine.h"
+#include "actions/DocumentActions.h"
+#include "actions/UnpackAction.h"
+#include "app/Form1Layout.h"
+#include "platform/CommandLineRule.h"
+#include "platform/linux/posix/CommandLineSplit.h"
+#include "platform/linux/posix/PosixPath.h"
+#include "platform/linux/posix/ProgramResolver.h"
+
+namespace zuk::mediumcheck {
+
+namespace {
+
+struct ButtonLines {
+    ControlId button;
+    std::string windows;  // for a medium at D:\ .
+    std::string linux;    // for the medium where this machine sees it
+    const char* argumentRole;
+};
+
+std::string Compose(Platform& platform, const DocumentAction& action) {
+    std::string line = JoinPieces(platform, action.pieces);
+    if (action.rewriting == Rewriting::CollapseBackslashes) line = CollapseBackslashes(line);
+    return line;
+}
+
+std::vector<ButtonLines> ComposeLines(const std::string& linuxRoot) {
+    ComposingPlatform windows(kWindowsMediumFolder, kWindowsProgramFiles);
+    // Linux has no "ProgramFiles": the launcher there composes with it empty.
+    ComposingPlatform linux(linuxRoot, "");
+    std::vector<ButtonLines> lines;
+    for (const DocumentAction* action : DocumentActions())
+        lines.push_back({action->button, Compose(windows, *action), Compose(linux, *action), "documento"});
+    const std::string target = TargetFolderFor(kChosenFolder);
+    lines.push_back({ControlId::cmdsimvec, UnzipCommandLine(windows, target), UnzipCommandLine(linux, target), "arquivo"});
+    std::sort(lines.begin(), lines.end(),
+              [](const ButtonLines& a, const ButtonLines& b) { return LayoutOf(a.button).tabIndex < LayoutOf(b.button).tabIndex; });
+    return lines;
+}
+
+// The part of a path behind the medium's folder, when the path lies on the medium.
+std::optional<std::string> OnMedium(const std::string& folderWithSeparator, const std::string& path) {
+    if (path.size() <= folderWithSeparator.size() || path.compare(0, folderWithSeparator.size(), folderWithSeparator) != 0)
+        return std::nullopt;
+    return path.substr(folderWithSeparator.size());
+}
+
+FileNeed SystemProgram(const std::string& program) { return {"programa", program, false, {}}; }
+
+// Looks for a file the line names and, for the unpacking button's archive,
+// checks its contents too.
+FileNeed CheckArgumentFile(const View& view, const std::string& relative, const char* role, bool isArchive,
+                           SystemResult& result) {
+    const auto parts = PathParts(relative);
+    FileNeed need{role, ShowPath(view.system, parts), true, {}};
+    const Located located = Locate(view, parts);
+    need.problem = FileProblem(view, parts, located);
+    if (need.problem.empty() && isArchive) CheckSimulatorArchive(view, located.path, need.path, result);
+    return need;
+}
+
+// The line read as Windows reads it: the launcher's program-part rule, then
+// the arguments split by CommandLineToArgvW's rules.
+SystemResult CheckOnWindows(const View& view, const ButtonLines& lines) {
+    SystemResult result;
+    const std::string_view line = TextUpToNul(lines.windows);
+    const ProgramPart part = FindProgramPart(line);
+    const SplitLine split{part.program, SplitArguments(line.substr(part.end))};
+    if (const auto relative = OnMedium(kWindowsMediumFolder, split.program)) {
+        const auto parts = PathParts(*relative);
+        FileNeed program{"programa", ShowPath(System::Windows, parts), true, {}};
+        const Located located = Locate(view, parts);
+        program.problem = FileProblem(view, parts, located);
+        if (program.problem.empty()) program.problem = WindowsProgramProblem(located.path, program.path);
+        result.files.push_back(program);
+    } else {
+        result.files.push_back(SystemProgram(split.program));
+    }
+    for (const std::string& argument : split.arguments) {
+        if (const auto relative = OnMedium(kWindowsMediumFolder, argument))
+            result.files.push_back(CheckArgumentFile(view, *relative, lines.argumentRole,
+                                                     lines.button == ControlId::cmdsimvec, result));
+    }
+    return result;
+}
+
+// The program exactly as the launcher on Linux resolves it; when it cannot,
+// the file that was meant (the Linux sibling of a Windows program) is
+// examined for the reason.
+FileNeed CheckLinuxProgram(const View& view, const std::string& program, const std::string& relative) {
+    const std::string root = view.root + "/";
+    try {
+        const LaunchPlan plan = ResolveProgram(program, {}, "");
+        return {"programa", ShowPath(System::Linux, PathParts(OnMedium(root, plan.file).value_or(plan.file))), true, {}};
+    } catch (const PlatformError&) {
+    }
+    std::string meant = relative;
+    if (EndsWithIgnoringCase(meant, ".exe")) meant.resize(meant.size() - 4);
+    const auto parts = PathParts(meant);
+    FileNeed need{"programa", ShowPath(System::Linux, parts), true, {}};
+    const Located located = Locate(view, parts);
+    need.problem = FileProblem(view, parts, located);
+    if (need.problem.empty()) need.problem = LinuxProgramProblem(located.path, need.path);
+    if (need.problem.empty()) need.problem = need.path + " não pode ser iniciado";
+    return need;
+}
+
+// The line read as the launcher on Linux reads it: the same rule, "/" for
+// "\", and the Linux resolution of the program.
+SystemResult CheckOnLinux(const View& view, const ButtonLines& lines) {
+    SystemResult result;
+    const std::string root = view.root + "/";
+    const SplitLine split = SplitCommandLine(lines.linux);
+    const std::string program = ToPosixPath(split.program);
+    if (const auto relative = OnMedium(root, program))
+        result.files.push_back(CheckLinuxProgram(view, program, *relative));
+    else
+        result.files.push_back(SystemProgram(split.program));
+    for (const std::string& argument : split.arguments) {
+        if (const auto relative = OnMedium(root, ToPosixPath(argument)))
+            result.files.push_back(CheckArgumentFile(view, *relative, lines.argumentRole,
+                                                     lines.button == ControlId::cmdsimvec, result));
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<Row> CheckButtons(const Medium& medium) {
+    std::vector<Row> rows;
+    for (const ButtonLines& lines : ComposeLines(medium.linux.root)) {
+        const ControlLayout& layout = LayoutOf(lines.button);
+        rows.push_back({std::string(layout.name), std::string(layout.caption), lines.windows,
+                        CheckOnWindows(medium.windows, lines), CheckOnLinux(medium.linux, lines)});
+    }
+    return rows;
+}
+
+}  // namespace zuk::mediumcheck

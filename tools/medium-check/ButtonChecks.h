@@ -1,0 +1,22 @@
+// The seven buttons in the window's order: each one's command line composed
+// by the launcher's own action table, and for each system the program and
+// the files on the medium that the line needs, looked up as that system
+// would look them up.
+#pragma once
+
+#include <vector>
+
+#include "CheckResult.h"
+#include "MediumSource.h"
+
+namespace zuk::mediumcheck {
+
+// The drive and program-files folder of the Windows line shown for each button.
+inline constexpr const char* kWindowsMediumFolder = "D:\\";
+inline constexpr const char* kWindowsProgramFiles = "C:\\Program Files";
+// The folder "chosen" for the unpacking line; it lies outside the medium.
+inline constexpr const char* kChosenFolder = "C:\\Temp";
+
+std::vector<Row> CheckButtons(const Medium& medium);
+
+}  // namespace zuk::mediumcheck

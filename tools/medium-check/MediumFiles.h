@@ -1,0 +1,19 @@
+// The medium's own files, beside the buttons: the autorun files that start
+// Setup when the medium is inserted, Setup itself for both systems, and the
+// names that a Joliet tree cannot hold.
+#pragma once
+
+#include <vector>
+
+#include "CheckResult.h"
+#include "MediumSource.h"
+
+namespace zuk::mediumcheck {
+
+// Longest name, in UTF-16 units, that Joliet stores in full.
+inline constexpr std::size_t kJolietNameLimit = 64;
+
+// Rows "autorun", "Setup" and "nomes", in that order.
+std::vector<Row> CheckMediumFiles(const Medium& medium);
+
+}  // namespace zuk::mediumcheck

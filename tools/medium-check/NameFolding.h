@@ -1,0 +1,28 @@
+// File names compared the way the two systems and a careless copy treat
+// them. Windows (NTFS, Joliet) ignores case but not accents; Linux ignores
+// neither. A name typed without its accent, or stored decomposed (a letter
+// followed by a combining mark, as some systems write it), is a different
+// name on both, which is exactly the slip worth telling apart from "missing".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zuk::mediumcheck {
+
+// Lower case for ASCII and the Latin-1 letters (A-Z, À-Þ), as Windows'
+// case-insensitive names treat the Portuguese alphabet.
+std::string FoldCase(std::string_view utf8);
+
+// FoldCase, then every accented Latin-1 letter becomes its base letter and
+// combining marks (U+0300 to U+036F) are dropped.
+std::string FoldAccents(std::string_view utf8);
+
+// Length in UTF-16 code units, the unit of Joliet's 64-character limit.
+std::size_t Utf16Length(std::string_view utf8);
+
+// Columns a text takes on a terminal: code points, combining marks not counted.
+std::size_t DisplayWidth(std::string_view utf8);
+
+}  // namespace zuk::mediumcheck

@@ -1,0 +1,89 @@
+// medium-check: says, before a medium is written, what each button of Setup
+// would run on Windows and on Linux and whether it can.
+//
+//   medium-check [--json] PASTA|IMAGEM.iso
+//
+// Exit status: 0 when everything holds, 1 when something is missing or
+// wrong, 2 for bad usage or a medium that cannot be read.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ButtonChecks.h"
+#include "Interruption.h"
+#include "JsonReport.h"
+#include "MediumFiles.h"
+#include "MediumSource.h"
+#include "TextReport.h"
+
+namespace {
+
+constexpr int kAllGood = 0;
+constexpr int kSomethingWrong = 1;
+constexpr int kCannotCheck = 2;
+
+constexpr const char* kUsage =
+    "uso: medium-check [--json] PASTA|IMAGEM.iso\n"
+    "Verifica, para cada botão do Setup, o que ele executaria no Windows e no Linux\n"
+    "e se os arquivos necessários estão na mídia (uma pasta ou uma imagem ISO 9660).\n"
+    "  --json  relatório em JSON, para scripts\n"
+    "Saída: 0 tudo certo, 1 falta algo ou algo está errado, 2 uso incorreto ou mídia ilegível.\n";
+
+int Fail(const std::string& reason) {
+    std::fprintf(stderr, "medium-check: %s\n", reason.c_str());
+    return kCannotCheck;
+}
+
+int Usage(const std::string& reason) {
+    std::fprintf(stderr, "medium-check: %s\n%s", reason.c_str(), kUsage);
+    return kCannotCheck;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zuk::mediumcheck;
+    bool json = false;
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (arg == "-h" || arg == "--help")) {
+            std::fputs(kUsage, stdout);
+            return kAllGood;
+        } else if (!optionsEnded && arg == "--json") {
+            json = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
+            return Usage("opção desconhecida: " + std::string(arg));
+        } else {
+            operands.emplace_back(arg);
+        }
+    }
+    if (operands.size() != 1) return Usage(operands.empty() ? "falta a mídia" : "apenas uma mídia por vez");
+
+    CatchInterruptions();
+    try {
+        const Medium medium = OpenMedium(operands.front());
+        CheckResult result;
+        result.medium = operands.front();
+        result.image = medium.image;
+        result.rows = CheckButtons(medium);
+        for (Row& row : CheckMediumFiles(medium)) result.rows.push_back(std::move(row));
+        StopIfInterrupted();
+
+        const std::string report = json ? JsonReport(result) : TextReport(result);
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        if (std::fflush(stdout) != 0) return Fail("não foi possível escrever o relatório");
+        return result.Ok() ? kAllGood : kSomethingWrong;
+    } catch (const Interrupted&) {
+        return 128 + InterruptingSignal();
+    } catch (const MediumUnreadable& error) {
+        return Fail(error.what());
+    } catch (const std::exception& error) {
+        return Fail(std::string("erro ao verificar a mídia: ") + error.what());
+    }
+}
