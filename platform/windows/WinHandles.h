@@ -33,6 +33,11 @@ struct GdiObjectTraits {
     static Handle Invalid() { return nullptr; }
     static void Release(Handle h) { DeleteObject(h); }
 };
+struct IconTraits {
+    using Handle = HICON;
+    static Handle Invalid() { return nullptr; }
+    static void Release(Handle h) { DestroyIcon(h); }
+};
 }  // namespace detail
 
 using KernelHandle = UniqueResource<detail::KernelHandleTraits>;
@@ -40,5 +45,6 @@ using FindHandle = UniqueResource<detail::FindHandleTraits>;
 using LocalMemory = UniqueResource<detail::LocalMemoryTraits>;
 using GlobalMemory = UniqueResource<detail::GlobalMemoryTraits>;
 using GdiObject = UniqueResource<detail::GdiObjectTraits>;
+using OwnedIcon = UniqueResource<detail::IconTraits>;
 
 }  // namespace zuk

@@ -9,16 +9,6 @@
 
 namespace zuk {
 
-namespace detail {
-struct IconTraits {
-    using Handle = HICON;
-    static Handle Invalid() { return nullptr; }
-    static void Release(Handle h) { DestroyIcon(h); }
-};
-}  // namespace detail
-
-using OwnedIcon = UniqueResource<detail::IconTraits>;
-
 class WindowIcons {
 public:
     // Loads the icon group at the big and small icon sizes of `dpi` and hands
