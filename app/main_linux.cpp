@@ -4,7 +4,10 @@
 #include <QSettings>
 #include <QString>
 
+#include "actions/UnpackAction.h"
 #include "app/Form1.h"
+#include "platform/Platform.h"
+#include "platform/linux/qt/LauncherMessageBox.h"
 #include "platform/linux/qt/QtForm1Window.h"
 #include "platform/linux/qt/QtPlatform.h"
 #include "platform/linux/qt/QtProcessOps.h"
@@ -20,8 +23,14 @@ int main(int argc, char* argv[]) {
 
     zuk::QtForm1Window window;
     zuk::QtPlatform platform(&window);
-    zuk::QtProcessOps processes;
-    zuk::QtShellOps shell(&window);
+    // The folder dialog and the wait for the unzip tool come only with the
+    // unpacking, whose question follows: its box is readied while the
+    // launcher waits on the user or the tool.
+    const zuk::IdleWork readyQuestion = [&window] {
+        return zuk::PrepareLauncherMessage(&window, zuk::kStartQuestion, zuk::kMbYesNo);
+    };
+    zuk::QtProcessOps processes(readyQuestion);
+    zuk::QtShellOps shell(&window, readyQuestion);
     zuk::Form1 form(window, platform, shell, processes);
     window.Attach(form);
 

@@ -29,7 +29,8 @@ __all__ = ["Desktop", "AccessibleApp", "snapshot", "tree_changes", "button_centr
 
 A11Y_TIMEOUT_MS = 5000
 SCREEN = "1024x768x24"
-STATE_ENABLED = 8  # bit of the first word of an accessible's state set
+STATE_ENABLED = 8  # bits of the first word of an accessible's state set
+STATE_SHOWING = 25
 
 
 class XServer:
@@ -190,6 +191,9 @@ class Accessible:
     def enabled(self):
         return bool(self._accessible("GetState", "(au)")[0] & (1 << STATE_ENABLED))
 
+    def showing(self):
+        return bool(self._accessible("GetState", "(au)")[0] & (1 << STATE_SHOWING))
+
     def centre(self):
         """The middle of the widget on the screen."""
         x, y, width, height = _call(self.bus, self.name, self.path, "org.a11y.atspi.Component", "GetExtents",
@@ -245,9 +249,10 @@ class AccessibleApp(Accessible):
         return [(w.role(), w.label(), w) for w in self.children()]
 
     def boxes(self):
-        """The message boxes that are open now, oldest first."""
+        """The message boxes on the screen now, oldest first. A box made ahead and not
+        shown yet is passed over, as a screen reader passes it over."""
         try:
-            return [Box(w) for role, _, w in self.windows() if role == "alert message"]
+            return [Box(w) for role, _, w in self.windows() if role == "alert message" and w.showing()]
         except GLib.Error:
             return None  # a box closed while it was read: ask again
 

@@ -290,6 +290,10 @@ class Launcher:
         boxes = wait_for(what, lambda: self.boxes(), timeout)
         return boxes[-1]
 
+    def visible_windows(self):
+        """Every window of Setup's on the screen, popups included."""
+        return self.session.xdotool("search", "--onlyvisible", "--pid", str(self.pid), check=False).split()
+
     def box_window(self, title="Zukora"):
         windows = [w for w in self.session.windows_named(f"^{re.escape(title)}$") if w != self.window]
         return windows[-1] if windows else None
@@ -572,6 +576,9 @@ class UnpackTest(unittest.TestCase):
         home = os.path.join(case.root, "casa")
         desktop_folder = os.path.join(home, "Desktop")
         os.makedirs(desktop_folder)
+        # The tool waits for a word from the test, which looks at the screen meanwhile.
+        go = os.path.join(case.root, "go")
+        case.record_unzip(f'while [ ! -e {quoted(go)} ]; do sleep 0.05; done\nexec {quoted(case.real_unzip)} "$@"')
         setup = self.start(case, home=home)
         rows = ["Return with the completion list open", "the Choose button", "a double-click on the folder"]
         for number, how in enumerate(rows):
@@ -601,7 +608,15 @@ class UnpackTest(unittest.TestCase):
                     self.click_in_dialog(setup, "tree item", os.path.basename(chosen), double=True)
                     wait_for("the dialog to enter the folder", lambda: setup.app.dialog_folder(DIALOG) == chosen, 10)
                     self.click_in_dialog(setup, "push button", "Choose")
+                wait_for("the unzip tool to start", lambda: len(case.calls()) > calls, 10)
+                # While the tool runs, nothing of the dialog is left on the screen, its
+                # completion list included, and the window is one window as before.
+                wait_for("the dialog to close", lambda: not setup.dialogs(), 5)
+                time.sleep(0.3)
+                self.assertEqual(setup.visible_windows(), [setup.window])
+                open(go, "w").close()
                 box = setup.wait_box("the box after the unpacking")
+                os.remove(go)
                 self.assertEqual(case.calls()[calls:], [case.unzip_call(chosen)])
                 self.assert_question(box)
                 self.assertEqual(sorted(os.listdir(os.path.join(chosen, "ZUK"))), UNPACKED)

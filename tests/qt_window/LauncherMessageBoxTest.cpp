@@ -1,6 +1,7 @@
 // The message boxes the actions show, answered by key presses as a user would.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include "QtPrinting.h"
 #include "platform/Platform.h"
+#include "platform/linux/qt/LauncherMessageBox.h"
 #include "platform/linux/qt/MessageStyle.h"
 #include "platform/linux/qt/QtForm1Window.h"
 #include "platform/linux/qt/QtPlatform.h"
@@ -30,6 +32,8 @@ struct SeenBox {
     std::vector<SB> buttons;
     SB defaultButton = SB::NoButton;
     QWidget* parent = nullptr;
+    const QMessageBox* box = nullptr;  // only to compare with another, never read
+    QImage picture;
     bool stayedOpenAfterEscape = false;
     bool stayedOpenAfterClose = false;
     bool stuck = false;  // the key did not answer the box
@@ -54,6 +58,8 @@ int ShowAndAnswer(Platform& platform, const std::string& text, int style, Qt::Ke
                 for (QAbstractButton* b : box->buttons()) seen.buttons.push_back(box->standardButton(b));
                 seen.defaultButton = box->standardButton(box->defaultButton());
                 seen.parent = box->parentWidget();
+                seen.box = box;
+                seen.picture = box->grab().toImage();
                 QTest::keyClick(box, Qt::Key_Escape);
                 stage = AfterEscape;
                 break;
@@ -147,6 +153,78 @@ TEST_F(LauncherMessageBoxTest, CrLfIsOneLineBreakAndAccentsAndMarkupShowAsWritte
     EXPECT_EQ(
         seen.text,
         QString::fromUtf8("Ocorreu um erro devido à erros de permissão.\nFavor <b>executar</b> o passo 3."));
+}
+
+// The same box built plainly, with the application's own style all through.
+QImage PlainBoxPicture(QWidget& owner, const SeenBox& seen) {
+    QMessageBox plain(&owner);
+    plain.setWindowTitle(seen.title);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(seen.text);
+    plain.setIcon(seen.icon);
+    for (const SB button : seen.buttons) plain.addButton(button);
+    plain.setDefaultButton(seen.defaultButton);
+    plain.show();
+    if (!QTest::qWaitForWindowExposed(&plain)) ADD_FAILURE() << "the plain box did not show";
+    return plain.grab().toImage();
+}
+
+TEST_F(LauncherMessageBoxTest, RememberedIconsDrawTheBoxAsTheApplicationStyleDoes) {
+    for (const int style : {kMbYesNo, kMbIconExclamation, 0x12, 0x40}) {
+        SCOPED_TRACE(style);
+        for (int shown = 0; shown < 2; ++shown) {  // the icons looked up, then remembered
+            SeenBox seen;
+            ShowAndAnswer(platform, "Pergunta?", style, Qt::Key_Return, seen);
+            ASSERT_FALSE(seen.picture.isNull());
+            EXPECT_EQ(seen.picture, PlainBoxPicture(window, seen)) << "shown " << shown + 1 << " times";
+        }
+    }
+}
+
+// The box readied over the owner and not shown yet, if any.
+QMessageBox* ReadiedBox(QWidget& owner) {
+    for (QMessageBox* box : owner.findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly))
+        if (!box->isVisible()) return box;
+    return nullptr;
+}
+
+void Ready(QWidget& owner, const std::string& text, int style) {
+    for (int step = 0; step < 100 && PrepareLauncherMessage(&owner, text, style); ++step) {
+    }
+}
+
+TEST_F(LauncherMessageBoxTest, ABoxReadiedAheadIsTheNextBoxOfItsStyle) {
+    struct ReadyCase {
+        const char* what;
+        const char* text;
+        int style;
+        Qt::Key key;
+        int answer;
+        bool takesTheReadiedBox;
+    };
+    const ReadyCase cases[] = {
+        {"the question it was readied for", "Você deseja iniciar o Simulador?", kMbYesNo, Qt::Key_N, kIdNo, true},
+        {"another question of its style", "Outra pergunta?", kMbYesNo, Qt::Key_Return, kIdYes, true},
+        {"a warning", "Aviso.", kMbIconExclamation, Qt::Key_Return, kIdOk, false},
+    };
+    for (const ReadyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ready(window, "Você deseja iniciar o Simulador?", kMbYesNo);
+        QMessageBox* readied = ReadiedBox(window);
+        ASSERT_NE(readied, nullptr);
+        // Readied out of sight, and the window's own widgets stay as they were: making the
+        // box's window ahead must not turn them into windows of their own.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (const QWidget* part : window.findChildren<QWidget*>())
+            if (!part->isWindow()) EXPECT_FALSE(part->testAttribute(Qt::WA_NativeWindow)) << part->objectName().toStdString();
+
+        SeenBox seen;
+        EXPECT_EQ(ShowAndAnswer(platform, c.text, c.style, c.key, seen), c.answer);
+        EXPECT_EQ(seen.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(seen.box == readied, c.takesTheReadiedBox);
+        EXPECT_EQ(ReadiedBox(window), c.takesTheReadiedBox ? nullptr : readied);
+        delete ReadiedBox(window);
+    }
 }
 
 TEST(MessageStyleTest, ButtonSetsWindowsDoesNotDefineAreRefused) {

@@ -3,9 +3,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QLayout>
+#include <QPointer>
 #include <QString>
 
+#include <memory>
+
 #include "platform/Platform.h"
+#include "platform/linux/qt/MessageBoxIcons.h"
 #include "platform/linux/qt/MessageStyle.h"
 
 namespace zuk {
@@ -16,12 +21,25 @@ namespace {
 // box without Cancel cannot be dismissed that way, so neither can this one.
 class AnswerOnlyMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
-    bool dismissable = true;
+    AnswerOnlyMessageBox(QWidget* owner, bool dismissable) : QMessageBox(owner), dismissable_(dismissable) {
+        UseRememberedIcons(*this);
+        setWindowTitle(QString::fromUtf8(kApplicationTitle));
+        setTextFormat(Qt::PlainText);
+        if (!dismissable_)
+            setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint);
+    }
+
+    bool Dismissable() const { return dismissable_; }
+
+    // The window on the screen, made while the box stays hidden. Not through
+    // winId(): that makes a widget native, and with it every other child of
+    // its owner, the launcher's buttons and picture.
+    void CreateWindow() { create(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (!dismissable && event->matches(QKeySequence::Cancel)) {
+        if (!dismissable_ && event->matches(QKeySequence::Cancel)) {
             event->accept();
             return;
         }
@@ -29,13 +47,51 @@ protected:
     }
 
     void closeEvent(QCloseEvent* event) override {
-        if (!dismissable) {
+        if (!dismissable_) {
             event->ignore();
             return;
         }
         QMessageBox::closeEvent(event);
     }
+
+private:
+    bool dismissable_;
 };
+
+std::unique_ptr<AnswerOnlyMessageBox> MakeBox(QWidget* owner, int style) {
+    const MessageBoxLayout layout = DecodeMessageStyle(style);
+    auto box = std::make_unique<AnswerOnlyMessageBox>(owner, layout.escapeButton != QMessageBox::NoButton);
+    box->setIcon(layout.icon);
+    for (const auto button : layout.buttons) box->addButton(button);
+    box->setDefaultButton(layout.defaultButton);
+    if (layout.escapeButton != QMessageBox::NoButton) box->setEscapeButton(layout.escapeButton);
+    return box;
+}
+
+// A box made ahead of need, its window created and laid out but not shown.
+// Building a box and creating its window take milliseconds, better spent
+// while the launcher has nothing else to do than between the end of the
+// unpacking and its question. The owner window holds it, so it ends with the
+// owner if it is never shown.
+struct Spare {
+    QPointer<AnswerOnlyMessageBox> box;
+    int style = 0;
+};
+
+Spare& SpareBox() {
+    static Spare spare;
+    return spare;
+}
+
+std::unique_ptr<AnswerOnlyMessageBox> TakeOrMakeBox(QWidget* owner, int style) {
+    Spare& spare = SpareBox();
+    if (spare.box != nullptr && spare.box->parentWidget() == owner && spare.style == style) {
+        std::unique_ptr<AnswerOnlyMessageBox> taken(spare.box.data());
+        spare.box.clear();
+        return taken;
+    }
+    return MakeBox(owner, style);
+}
 
 QString DisplayText(const std::string& text) {
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -47,25 +103,23 @@ QString DisplayText(const std::string& text) {
 }  // namespace
 
 int ShowLauncherMessage(QWidget* owner, const std::string& text, int style) {
-    const MessageBoxLayout layout = DecodeMessageStyle(style);
+    const std::unique_ptr<AnswerOnlyMessageBox> box = TakeOrMakeBox(owner, style);
+    box->setText(DisplayText(text));
+    box->exec();
+    return AnswerCode(box->standardButton(box->clickedButton()));
+}
 
-    AnswerOnlyMessageBox box(owner);
-    box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(DisplayText(text));
-    box.setIcon(layout.icon);
-    for (const auto button : layout.buttons) box.addButton(button);
-    box.setDefaultButton(layout.defaultButton);
-    if (layout.escapeButton != QMessageBox::NoButton) {
-        box.setEscapeButton(layout.escapeButton);
-    } else {
-        box.dismissable = false;
-        box.setWindowFlags((box.windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint);
-    }
-
-    box.exec();
-    return AnswerCode(box.standardButton(box.clickedButton()));
+bool PrepareLauncherMessage(QWidget* owner, const std::string& text, int style) {
+    if (RememberNextIcon()) return true;
+    Spare& spare = SpareBox();
+    if (spare.box != nullptr && spare.style == style && spare.box->parentWidget() == owner) return false;
+    delete spare.box.data();
+    spare.box = MakeBox(owner, style).release();
+    spare.style = style;
+    spare.box->setText(DisplayText(text));
+    spare.box->CreateWindow();
+    if (QLayout* layout = spare.box->layout()) layout->activate();
+    return false;
 }
 
 }  // namespace zuk

@@ -89,8 +89,13 @@ bool QtProcessOps::Wait(ProcessHandle process) {
     {
         const BusyPointer busy;
         QEventLoop loop;
+        IdleSteps idle(idleWork_);
         QSocketNotifier ended(descriptor, QSocketNotifier::Read);
-        QObject::connect(&ended, &QSocketNotifier::activated, &loop, [&loop] { loop.quit(); });
+        QObject::connect(&ended, &QSocketNotifier::activated, &loop, [&loop, &idle] {
+            // No step begins between the end and the loop's return.
+            idle.Stop();
+            loop.quit();
+        });
         // Any quit of the application ends every running loop, this one too;
         // the wait goes on all the same until the process has ended.
         while ((state = StateOf(descriptor)) == State::Running) loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -4,15 +4,24 @@
 // until the program has ended.
 #pragma once
 
+#include <utility>
+
 #include "platform/linux/posix/PosixProcessOps.h"
+#include "platform/linux/qt/IdleSteps.h"
 
 namespace zuk {
 
 class QtProcessOps : public PosixProcessOps {
 public:
+    // idleWork goes on in steps while a wait has nothing else to do.
+    explicit QtProcessOps(IdleWork idleWork = {}) : idleWork_(std::move(idleWork)) {}
+
     // Returns only once the process has ended, as the plain wait does. With
     // no application object (no event loop to run) it is the plain wait.
     bool Wait(ProcessHandle process) override;
+
+private:
+    IdleWork idleWork_;
 };
 
 }  // namespace zuk

@@ -1,5 +1,6 @@
 #include "platform/linux/qt/QtShellOps.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -114,9 +115,30 @@ public:
         connect(files, &QDialog::finished, this, &QDialog::done);
     }
 
+    // Whatever popup is open belongs to the dialog: the name field's
+    // completion list, say, which Enter leaves open when it accepts the
+    // folder. A popup is a window of its own and would otherwise stay on
+    // screen after the dialog until the dialog is destroyed.
+    void done(int result) override {
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            if (QApplication::activePopupWidget() == popup) break;  // one that refuses to close
+        }
+        QDialog::done(result);
+    }
+
     CheckedFileDialog* files;
     QLabel* status;
     QString accepted;
+};
+
+// The closed dialog reports nothing more: what its signals were tied to
+// belongs to the call that showed it.
+struct LaterDeleter {
+    void operator()(FolderDialog* dialog) const {
+        dialog->files->disconnect(dialog);
+        dialog->deleteLater();
+    }
 };
 
 // The callback is a plain function pointer that the dialog's event loop
@@ -136,7 +158,12 @@ QtShellOps::~QtShellOps() {
 }
 
 ItemList QtShellOps::BrowseForFolder(const BrowseInfo& info) {
-    FolderDialog dialog(owner_, info);
+    // Taking the dialog apart takes milliseconds (its folder model, its
+    // watcher, its history), which would all come between the user's choice
+    // and what the launcher does with it: the closed dialog is destroyed
+    // once the launcher is back in its main loop, when the action is over.
+    const std::unique_ptr<FolderDialog, LaterDeleter> owned(new FolderDialog(owner_, info));
+    FolderDialog& dialog = *owned;
     const auto handle = reinterpret_cast<DialogHandle>(&dialog);
     struct OpenDialog {
         DialogHandle& slot;
@@ -159,6 +186,7 @@ ItemList QtShellOps::BrowseForFolder(const BrowseInfo& info) {
         report(dialog.files->selectedFiles().value(0));
     }
 
+    const IdleSteps idle(idleWork_);
     if (dialog.exec() != QDialog::Accepted) return 0;
     const QString& chosen = dialog.accepted;
     auto* item = new ShellItem{chosen.isEmpty() ? std::string() : QDir::cleanPath(chosen).toStdString()};

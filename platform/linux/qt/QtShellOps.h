@@ -4,7 +4,9 @@
 #pragma once
 
 #include <set>
+#include <utility>
 
+#include "platform/linux/qt/IdleSteps.h"
 #include "winwrappers/ShellOps.h"
 
 class QWidget;
@@ -13,7 +15,8 @@ namespace zuk {
 
 class QtShellOps : public ShellOps {
 public:
-    explicit QtShellOps(QWidget* owner) : owner_(owner) {}
+    // idleWork goes on in steps while the dialog waits for the user.
+    explicit QtShellOps(QWidget* owner, IdleWork idleWork = {}) : owner_(owner), idleWork_(std::move(idleWork)) {}
     ~QtShellOps() override;
     QtShellOps(const QtShellOps&) = delete;
     QtShellOps& operator=(const QtShellOps&) = delete;
@@ -30,6 +33,7 @@ private:
     void ReportSelection(const BrowseInfo& info, DialogHandle dialog, const std::string& path);
 
     QWidget* owner_;
+    IdleWork idleWork_;
     // Only these values are items: the chosen ones not yet freed, and the one
     // lent to the callback. Anything else is "no item" to the path query.
     std::set<ItemList> owned_;
