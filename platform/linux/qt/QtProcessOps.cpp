@@ -30,10 +30,12 @@ State StateOf(int descriptor) {
 }
 
 // Swallows the user's input to every window of the launcher while it lives:
-// clicks, keys, the wheel, touches and a close asked for from outside. The
-// event loop holds such input back while the wait runs; what it held back is
-// let through this filter once the wait is over, so that a click made during
-// the wait cannot start an action, nor a key answer the box that follows.
+// clicks, keys, the wheel, touches and a close asked for from outside, so
+// that a click made during the wait cannot start an action, nor a key answer
+// the box that follows. The input is taken as it comes rather than held back
+// by the loop until the end: Qt asks the X server about the pointer devices
+// for every held pointer crossing, which would all come after the tool has
+// ended, before its question.
 class InputSwallower : public QObject {
 public:
     InputSwallower() { qApp->installEventFilter(this); }
@@ -98,9 +100,9 @@ bool QtProcessOps::Wait(ProcessHandle process) {
         });
         // Any quit of the application ends every running loop, this one too;
         // the wait goes on all the same until the process has ended.
-        while ((state = StateOf(descriptor)) == State::Running) loop.exec(QEventLoop::ExcludeUserInputEvents);
+        while ((state = StateOf(descriptor)) == State::Running) loop.exec();
     }
-    // Hand the input held back during the wait to the swallower.
+    // Input that came at the very end goes to the swallower too.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return state == State::Ended;
 }
