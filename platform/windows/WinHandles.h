@@ -13,6 +13,11 @@ struct KernelHandleTraits {
     static Handle Invalid() { return nullptr; }
     static void Release(Handle h) { CloseHandle(h); }
 };
+struct FileHandleTraits {  // CreateFile's "none" is not NULL
+    using Handle = HANDLE;
+    static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Release(Handle h) { CloseHandle(h); }
+};
 struct FindHandleTraits {
     using Handle = HANDLE;
     static Handle Invalid() { return INVALID_HANDLE_VALUE; }
@@ -41,6 +46,7 @@ struct IconTraits {
 }  // namespace detail
 
 using KernelHandle = UniqueResource<detail::KernelHandleTraits>;
+using FileHandle = UniqueResource<detail::FileHandleTraits>;
 using FindHandle = UniqueResource<detail::FindHandleTraits>;
 using LocalMemory = UniqueResource<detail::LocalMemoryTraits>;
 using GlobalMemory = UniqueResource<detail::GlobalMemoryTraits>;

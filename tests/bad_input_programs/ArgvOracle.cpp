@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "JsonStrings.h"
+#include "platform/windows/WideText.h"
 
 namespace {
 
@@ -67,15 +68,6 @@ std::string SystemText(DWORD error) {
     return out.empty() ? "error " + std::to_string(error) : out;
 }
 
-std::string Utf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
-    return out;
-}
-
 // Invalid UTF-8 is refused rather than replaced, so that a bad test line
 // cannot pass as a different one.
 bool Utf16(std::string_view text, std::wstring& out) {
@@ -101,7 +93,7 @@ std::string Record(std::string_view line) {
     const LocalArgv argv(wide.c_str());
     if (!argv) return ErrorRecord(SystemText(GetLastError()));
     std::vector<std::string> items;
-    for (int i = 0; i < argv.Count(); ++i) items.push_back(Utf8(argv[i]));
+    for (int i = 0; i < argv.Count(); ++i) items.push_back(zuk::WideToUtf8(argv[i]));
     return zuk::test::JsonStringArray(items);
 }
 
@@ -124,7 +116,7 @@ std::string StartRecord(std::string_view line) {
     WaitForSingleObject(process.Get(), INFINITE);
     if (!named) return ErrorRecord(SystemText(GetLastError()));
     image.resize(size);
-    return zuk::test::JsonStringArray({Utf8(image.substr(image.find_last_of(L"\\/") + 1))});
+    return zuk::test::JsonStringArray({zuk::WideToUtf8(image.substr(image.find_last_of(L"\\/") + 1))});
 }
 
 bool ReadAll(HANDLE from, std::string& out) {
@@ -149,7 +141,7 @@ bool WriteAll(HANDLE to, std::string_view text) {
 }
 
 int Fail(std::wstring_view what, DWORD error) {
-    std::fprintf(stderr, "ArgvOracle: %s: %s\n", Utf8(what).c_str(), SystemText(error).c_str());
+    std::fprintf(stderr, "ArgvOracle: %s: %s\n", zuk::WideToUtf8(what).c_str(), SystemText(error).c_str());
     return 2;
 }
 

@@ -256,20 +256,24 @@ class AccessibleApp(Accessible):
         except GLib.Error:
             return None  # a box closed while it was read: ask again
 
+    def _file_view_part(self, title, role):
+        """The first part with that role of the file view in the open dialog titled title, or None."""
+        dialog = self.dialog(title)
+        # The file view sits one level down, in a dialog of its own, beside the prompt.
+        for inner in dialog.children() if dialog is not None else []:
+            if inner.role() == "dialog":
+                for child in inner.children():
+                    if child.role() == role:
+                        return child
+        return None
+
     def dialog_field(self, title):
         """The text in the name field of the open dialog titled title, or None."""
         try:
-            for role, label, window in self.windows():
-                if role == "dialog" and label == title:
-                    # The file view sits one level down, in a dialog of its own, beside the prompt.
-                    for inner in window.children():
-                        if inner.role() == "dialog":
-                            for child in inner.children():
-                                if child.role() == "text":
-                                    return child.text()
+            field = self._file_view_part(title, "text")
+            return field.text() if field is not None else None
         except GLib.Error:
-            pass
-        return None
+            return None
 
     def dialog(self, title):
         """The open dialog titled title, or None."""
@@ -284,15 +288,10 @@ class AccessibleApp(Accessible):
     def dialog_folder(self, title):
         """The folder that the open dialog titled title shows ("Look in"), or None."""
         try:
-            dialog = self.dialog(title)
-            for inner in dialog.children() if dialog is not None else []:
-                if inner.role() == "dialog":
-                    for child in inner.children():
-                        if child.role() == "combo box":
-                            return child.label()
+            look_in = self._file_view_part(title, "combo box")
+            return look_in.label() if look_in is not None else None
         except GLib.Error:
-            pass
-        return None
+            return None
 
     def button_enabled(self, caption):
         for role, _, window in self.windows():

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ProbeJson.h"
+#include "platform/windows/WideText.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ LPARAM Next(HWND tree, WPARAM relation, LPARAM item) { return Send(tree, TVM_GET
 
 void Dump(HANDLE process, HWND tree, LPARAM item, int depth, std::string& out) {
     for (; item; item = Next(tree, TVGN_NEXT, item)) {
-        out += std::to_string(depth) + "\t" + Utf8(LabelOf(process, tree, item)) + "\n";
+        out += std::to_string(depth) + "\t" + zuk::WideToUtf8(LabelOf(process, tree, item)) + "\n";
         Dump(process, tree, Next(tree, TVGN_CHILD, item), depth + 1, out);
     }
 }
@@ -184,7 +185,7 @@ int Pick(HWND dialog, const std::vector<std::wstring>& labels) {
         if (level > 0) item = Next(tree, TVGN_CHILD, item);
         while (item && LabelOf(process.get(), tree, item) != labels[level]) item = Next(tree, TVGN_NEXT, item);
         if (!item) {
-            Print("missing: " + Utf8(labels[level]) + "\n");
+            Print("missing: " + zuk::WideToUtf8(labels[level]) + "\n");
             return 1;
         }
         Send(tree, TVM_EXPAND, TVE_EXPAND, item);

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <string>
 
-#include "TestText.h"
+#include "platform/windows/WideText.h"
 
 namespace zuk::test {
 
 inline std::string Quoted(const std::wstring& text) {
     std::string out = "\"";
-    for (char c : Utf8(text)) {
+    for (char c : WideToUtf8(text)) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "TestText.h"
+#include "platform/windows/WideText.h"
 
 namespace zuk::test {
 
@@ -23,8 +23,8 @@ inline bool AppendStartRecord(const std::wstring& logPath) {
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
     const bool useShow = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0;
-    const std::string line = "exe=" + Utf8(OwnPath()) + "\tshow=" + std::to_string(startup.wShowWindow) +
-                             "\tuseshow=" + (useShow ? "1" : "0") + "\tcmd=" + Utf8(GetCommandLineW()) + "\n";
+    const std::string line = "exe=" + WideToUtf8(OwnPath()) + "\tshow=" + std::to_string(startup.wShowWindow) +
+                             "\tuseshow=" + (useShow ? "1" : "0") + "\tcmd=" + WideToUtf8(GetCommandLineW()) + "\n";
 
     // One write to a file opened for appending keeps records whole even when
     // two programs record at once.

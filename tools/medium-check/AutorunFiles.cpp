@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "NameFolding.h"
+#include "platform/Utf8.h"
 
 namespace zuk::mediumcheck {
 
@@ -24,21 +25,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
                 i += 2;
             }
         }
-        if (unit < 0x80) {
-            out += static_cast<char>(unit);
-        } else if (unit < 0x800) {
-            out += static_cast<char>(0xC0 | (unit >> 6));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
-        } else if (unit < 0x10000) {
-            out += static_cast<char>(0xE0 | (unit >> 12));
-            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (unit >> 18));
-            out += static_cast<char>(0x80 | ((unit >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
-        }
+        AppendUtf8(out, unit);
     }
     return out;
 }

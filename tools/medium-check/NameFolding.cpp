@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace zuk::mediumcheck {
 
 namespace {
@@ -36,20 +38,8 @@ std::vector<char32_t> Decode(std::string_view text) {
 void Encode(char32_t point, std::string& out) {
     if (point >= 0xDC80 && point <= 0xDCFF) {  // a lone byte from Decode
         out += static_cast<char>(point - 0xDC00);
-    } else if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
+        AppendUtf8(out, point);
     }
 }
 

@@ -1,5 +1,7 @@
-// Text helpers shared by the medium's Windows programs: UTF-8 and UTF-16
-// back and forth, and the system's own wording of an error code.
+// The system's own wording of an error code, as the medium's Windows
+// programs tell it; their texts are UTF-16 and Portuguese, so is the
+// fallback. UTF-8 and UTF-16 back and forth come from the launcher's own
+// platform/windows/WideText.h.
 #pragma once
 
 #include <windows.h>
@@ -7,23 +9,6 @@
 #include <string>
 
 namespace zuk::medium {
-
-inline std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), length);
-    return out;
-}
-
-inline std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
 
 // FormatMessage's text for a system error code, without its line break.
 inline std::wstring SystemReason(DWORD code) {
@@ -36,21 +21,5 @@ inline std::wstring SystemReason(DWORD code) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return text;
 }
-
-// A kernel handle that closes itself.
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    ~OwnedHandle() {
-        if (Valid()) CloseHandle(handle_);
-    }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 }  // namespace zuk::medium

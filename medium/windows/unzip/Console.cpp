@@ -1,6 +1,6 @@
 #include "Console.h"
 
-#include "../common/WinText.h"
+#include "platform/windows/WideText.h"
 
 namespace zuk::unzip {
 
@@ -13,7 +13,7 @@ void Console::Write(HANDLE handle, const std::wstring& text) {
     if (GetConsoleMode(handle, &mode)) {
         WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     } else {
-        const std::string bytes = medium::Utf8(text);
+        const std::string bytes = WideToUtf8(text);
         WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     }
 }

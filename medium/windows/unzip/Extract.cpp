@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "../common/WinText.h"
+#include "platform/windows/WideText.h"
+#include "platform/windows/WinHandles.h"
 #include "EntryName.h"
 #include "ZipDirectory.h"
 
@@ -16,9 +18,7 @@ namespace zuk::unzip {
 
 namespace {
 
-using medium::OwnedHandle;
 using medium::SystemReason;
-using medium::Wide;
 
 constexpr std::size_t kChunk = 1 << 16;
 
@@ -31,9 +31,9 @@ constexpr std::size_t kChunk = 1 << 16;
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path) {
-    const OwnedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.Valid()) Fail(kCannotReadArchive, L"não foi possível abrir \"" + path + L"\": " + SystemReason(GetLastError()));
+    if (!file) Fail(kCannotReadArchive, L"não foi possível abrir \"" + path + L"\": " + SystemReason(GetLastError()));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size))
         Fail(kCannotReadArchive, L"não foi possível ler \"" + path + L"\": " + SystemReason(GetLastError()));
@@ -192,10 +192,10 @@ void ExtractArchive(const std::wstring& archivePath, const std::wstring& folder,
         entries = ReadCentralDirectory(bytes);
         for (const ZipEntry& entry : entries) {
             const std::string decoded = DecodeName(entry);
-            plan.push_back({&entry, Wide(decoded), SafePath(decoded)});
+            plan.push_back({&entry, Utf8ToWide(decoded), SafePath(decoded)});
         }
     } catch (const ArchiveError& error) {
-        Fail(kBadArchive, L"\"" + archivePath + L"\": " + Wide(error.what()));
+        Fail(kBadArchive, L"\"" + archivePath + L"\": " + Utf8ToWide(error.what()));
     }
 
     const std::wstring base = ExtendedFolder(folder);
@@ -206,7 +206,7 @@ void ExtractArchive(const std::wstring& archivePath, const std::wstring& folder,
         std::wstring target = base;
         std::wstring shown = folder;
         for (std::size_t i = 0; i < item.path.parts.size(); ++i) {
-            const std::wstring part = Wide(item.path.parts[i]);
+            const std::wstring part = Utf8ToWide(item.path.parts[i]);
             target += L"\\" + part;
             shown += L"\\" + part;
             const bool last = i + 1 == item.path.parts.size();
@@ -220,7 +220,7 @@ void ExtractArchive(const std::wstring& archivePath, const std::wstring& folder,
         try {
             data = EntryData(bytes, *item.entry);
         } catch (const ArchiveError& error) {
-            Fail(kBadArchive, L"\"" + archivePath + L"\": " + Wide(error.what()));
+            Fail(kBadArchive, L"\"" + archivePath + L"\": " + Utf8ToWide(error.what()));
         }
         console.Out((item.entry->method == Method::Deflated ? L"  inflating: " : L" extracting: ") + item.name);
         OutputFile out(target, shown);

@@ -76,6 +76,10 @@ std::unique_ptr<AnswerOnlyMessageBox> MakeBox(QWidget* owner, int style) {
 struct Spare {
     QPointer<AnswerOnlyMessageBox> box;
     int style = 0;
+
+    bool Serves(QWidget* owner, int wanted) const {
+        return box != nullptr && box->parentWidget() == owner && style == wanted;
+    }
 };
 
 Spare& SpareBox() {
@@ -85,7 +89,7 @@ Spare& SpareBox() {
 
 std::unique_ptr<AnswerOnlyMessageBox> TakeOrMakeBox(QWidget* owner, int style) {
     Spare& spare = SpareBox();
-    if (spare.box != nullptr && spare.box->parentWidget() == owner && spare.style == style) {
+    if (spare.Serves(owner, style)) {
         std::unique_ptr<AnswerOnlyMessageBox> taken(spare.box.data());
         spare.box.clear();
         return taken;
@@ -112,7 +116,7 @@ int ShowLauncherMessage(QWidget* owner, const std::string& text, int style) {
 bool PrepareLauncherMessage(QWidget* owner, const std::string& text, int style) {
     if (RememberNextIcon()) return true;
     Spare& spare = SpareBox();
-    if (spare.box != nullptr && spare.style == style && spare.box->parentWidget() == owner) return false;
+    if (spare.Serves(owner, style)) return false;
     delete spare.box.data();
     spare.box = MakeBox(owner, style).release();
     spare.style = style;
