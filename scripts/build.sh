@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the launcher. Usage: build.sh [linux|all] [build-folder]
 #   linux: the Linux Setup and the demo medium, plus the release Setup.exe beside it
-#   all:   also the x86_64 Windows build and every test program
+#   all:   also the x86_64 Windows build and every test program (the Windows
+#          tests run the i686 programs that ship where the machine runs 32-bit
+#          code; the x86_64 build gives them their 64-bit recorder, and their
+#          programs where it does not)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-linux}

@@ -15,7 +15,18 @@ test_packages=(
 )
 
 wanted=("${run_packages[@]}")
-[ "${1:-test}" = test ] && wanted+=("${test_packages[@]}")
+if [ "${1:-test}" = test ]; then
+    wanted+=("${test_packages[@]}")
+    # The Windows programs that ship are 32-bit: Wine runs them with its i386
+    # half, as 64-bit Windows runs 32-bit programs. Where the machine cannot
+    # run 32-bit code at all, that half is no use, and the Windows tests run
+    # the x86_64 builds of the same sources instead.
+    if "$(dirname "$0")/runs-i386.sh"; then
+        wanted+=(wine32:i386)
+    else
+        echo "This machine cannot run 32-bit x86 programs: wine32 is left out, the Windows tests run the x86_64 builds."
+    fi
+fi
 
 missing=()
 for p in "${wanted[@]}"; do
@@ -27,5 +38,8 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" apt-get install -y -q "${missing[@]}"
