@@ -1,5 +1,5 @@
 // The line a test program appends when it starts, tab-separated:
-//   exe=<own path>  show=<wShowWindow>  useshow=<0|1>  cmd=<command line>
+//   exe=<own path>  bits=<32|64>  show=<wShowWindow>  useshow=<0|1>  cmd=<command line>
 // The command line comes last and exactly as the process received it.
 #pragma once
 
@@ -23,7 +23,7 @@ inline bool AppendStartRecord(const std::wstring& logPath) {
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
     const bool useShow = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0;
-    const std::string line = "exe=" + WideToUtf8(OwnPath()) + "\tshow=" + std::to_string(startup.wShowWindow) +
+    const std::string line = "exe=" + WideToUtf8(OwnPath()) + "\tbits=" + std::to_string(8 * sizeof(void*)) + "\tshow=" + std::to_string(startup.wShowWindow) +
                              "\tuseshow=" + (useShow ? "1" : "0") + "\tcmd=" + WideToUtf8(GetCommandLineW()) + "\n";
 
     // One write to a file opened for appending keeps records whole even when

@@ -15,7 +15,10 @@ import winetest
 
 # caption, program file that must run, show state, and the line it receives
 # from a medium in a folder with a blank ("Mídia de teste") and without one
-# ("Mídia"); {M} is the medium's folder, {P} "C:\Program Files".
+# ("Mídia"); {M} is the medium's folder, {P} "C:\Program Files (x86)", the
+# "ProgramFiles" of a 32-bit process: the browser's path holds blanks and
+# parentheses. Every program here is a 64-bit one started by the 32-bit
+# launcher.
 BUTTONS = [
     ("Readme", "{M}\\notepad.exe", 1,
      'notepad.exe "{M}\\Readme.txt"',
@@ -54,6 +57,7 @@ class MouseClicks(unittest.TestCase):
                         record = wine.wait_for_records(count)[-1]
                         self.assertEqual(record.command, lines[column].format(**folders))
                         self.assertEqual(record.exe.lower(), exe.format(**folders).lower())
+                        self.assertEqual(record.bits, 64)
                         self.assertEqual((record.show, record.use_show), (show, True))
                 winetest.settle()
                 self.assertEqual(len(wine.records()), len(BUTTONS), "one start per click")

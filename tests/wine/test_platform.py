@@ -20,7 +20,7 @@ class WinPlatform(unittest.TestCase):
         cls.wine = winetest.WineRun("platform").__enter__()
         cls.medium = cls.wine.medium
         cls.folder = cls.wine.app_folder
-        shutil.copyfile(winetest.WIN64_DIR / PROBE, cls.medium / PROBE)
+        shutil.copyfile(winetest.LAUNCHER_DIR / PROBE, cls.medium / PROBE)
 
     @classmethod
     def tearDownClass(cls):

@@ -7,8 +7,18 @@ launcher expects it with the recorder standing in for every program, and
 helpers to start Setup, read its windows through the probe, click, type and
 take screenshots.
 
-Environment: ZUK_WIN64_DIR (the x86_64 build: Setup.exe, ZukRecorder.exe,
-ZukWindowProbe.exe), ZUK_WINE_WORK (a folder for prefix and media).
+Setup.exe and the probes are the i686 builds that ship, run in a WoW64
+prefix as a 32-bit program runs on 64-bit Windows: "ProgramFiles" is
+"C:\\Program Files (x86)" and System32 is SysWOW64 for them. The programs that
+the launcher starts are x86_64 recorders, the common case there: a 32-bit
+launcher starting 64-bit programs. On a machine that cannot run 32-bit x86
+code at all (Wine then cannot either), the x86_64 builds of the same sources
+run instead, as a 64-bit program sees Windows; ZUK_WINE_ARCH=x86_64 asks for
+them anywhere.
+
+Environment: ZUK_WIN32_DIR (the i686 build: Setup.exe, the medium's programs,
+ZukWindowProbe.exe and the other probes), ZUK_WIN64_DIR (the x86_64 build:
+the same, and ZukRecorder.exe), ZUK_WINE_WORK (a folder for prefix and media).
 """
 
 import contextlib
@@ -19,15 +29,48 @@ import pathlib
 import shutil
 import signal
 import subprocess
+import sys
 import time
 
-WINE = "/usr/lib/wine/wine64"
+WINE32_LOADER = "/usr/lib/wine/wine"
+WINE64_LOADER = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
 CAPTION = "Zukora"
 MEDIUM_NAME = "Mídia de teste"
-PROGRAM_FILES = "C:\\Program Files"
 
+WIN32_DIR = pathlib.Path(os.environ["ZUK_WIN32_DIR"])
 WIN64_DIR = pathlib.Path(os.environ["ZUK_WIN64_DIR"])
+
+
+def runs_i386():
+    """Whether Wine's 32-bit half runs here: some kernels and hypervisors leave out the 32-bit mode."""
+    try:
+        return subprocess.run([WINE32_LOADER, "--version"], capture_output=True, timeout=60).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
+ARCH = os.environ.get("ZUK_WINE_ARCH") or ("i686" if runs_i386() else "x86_64")
+if ARCH == "i686":
+    # The command users have: it picks the 32-bit or 64-bit loader for each program.
+    WINE = "/usr/bin/wine"
+    LAUNCHER_DIR, LAUNCHER_BITS = WIN32_DIR, 32
+    PROGRAM_FILES_FOLDER = "Program Files (x86)"
+    SYSTEM_FOLDER = "windows/syswow64"
+else:
+    WINE = WINE64_LOADER
+    LAUNCHER_DIR, LAUNCHER_BITS = WIN64_DIR, 64
+    PROGRAM_FILES_FOLDER = "Program Files"
+    SYSTEM_FOLDER = "windows/system32"
+# "ProgramFiles" as the launcher sees it.
+PROGRAM_FILES = "C:\\" + PROGRAM_FILES_FOLDER
+RECORDER = WIN64_DIR / "ZukRecorder.exe"
+# A recorder of the launcher's own bitness, for the places only such a program would be.
+LAUNCHER_RECORDER = LAUNCHER_DIR / "ZukRecorder.exe"
+print(f"Windows programs under Wine: the {ARCH} build"
+      + ("" if ARCH == "i686" or "ZUK_WINE_ARCH" in os.environ else
+         " (this machine cannot run 32-bit x86 code; the i686 programs that ship are not run)"),
+      file=sys.stderr, flush=True)
 WORK = pathlib.Path(os.environ["ZUK_WINE_WORK"])
 PREFIX = WORK / "prefix"
 # A copy of the shared prefix for runs at other resolutions: a DPI set in the
@@ -69,7 +112,7 @@ def wait_until(condition, timeout, what, interval=0.2):
 
 
 class Record:
-    """One start of the recorder: which copy ran, its show state, its command line."""
+    """One start of the recorder: which copy ran and its bitness, its show state, its command line."""
 
     def __init__(self, line):
         fields = {}
@@ -78,12 +121,13 @@ class Record:
             key, _, value = field.partition("=")
             fields[key] = value
         self.exe = fields["exe"]
+        self.bits = int(fields["bits"])
         self.show = int(fields["show"])
         self.use_show = fields["useshow"] == "1"
         self.command = command
 
     def __repr__(self):
-        return f"Record(exe={self.exe!r}, show={self.show}, use_show={self.use_show}, command={self.command!r})"
+        return f"Record(exe={self.exe!r}, bits={self.bits}, show={self.show}, use_show={self.use_show}, command={self.command!r})"
 
 
 class WineRun:
@@ -108,12 +152,13 @@ class WineRun:
         self.env = dict(os.environ)
         self.env.update({
             "DISPLAY": self.display,
-            "WINELOADER": WINE,
+            "WINEARCH": "win64",
             "WINEPREFIX": str(PREFIX),
             "WINEDEBUG": "-all",
             "WINEDLLOVERRIDES": "mscoree,mshtml=",
             "HOME": str(WORK / "home"),
             "LANG": "C.UTF-8",
+            **({"WINELOADER": WINE64_LOADER} if ARCH == "x86_64" else {}),
             "ZUK_RECORD_LOG": windows_path(self.log),
         })
         (WORK / "home").mkdir(exist_ok=True)
@@ -160,11 +205,12 @@ class WineRun:
                 subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120)
                 ready.touch()
         # The web browser the launcher finds through "ProgramFiles", and a
-        # decoy where guessing at the blank of "Program Files" would look.
+        # decoy where guessing at the blank of "Program Files (x86)" would look.
         drive_c = PREFIX / "drive_c"
-        recorder = WIN64_DIR / "ZukRecorder.exe"
-        shutil.copyfile(recorder, drive_c / "Program Files" / "Internet Explorer" / "iexplore.exe")
-        shutil.copyfile(recorder, drive_c / "Program.exe")
+        browser = drive_c / PROGRAM_FILES_FOLDER / "Internet Explorer" / "iexplore.exe"
+        browser.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(RECORDER, browser)
+        shutil.copyfile(RECORDER, drive_c / "Program.exe")
 
     def _prepare_dpi_prefix(self):
         """Switches to the private prefix, copied from the shared one once, at this run's DPI."""
@@ -182,15 +228,15 @@ class WineRun:
 
     def _lay_out_medium(self):
         self.medium.mkdir()
-        shutil.copyfile(WIN64_DIR / "Setup.exe", self.medium / "Setup.exe")
+        shutil.copyfile(LAUNCHER_DIR / "Setup.exe", self.medium / "Setup.exe")
         for name in MEDIUM_PROGRAMS + DECOYS:
             if name not in self.missing:
-                self._place(name, (WIN64_DIR / "ZukRecorder.exe").read_bytes())
+                self._place(name, RECORDER.read_bytes())
         for name in MEDIUM_DOCUMENTS:
             if name not in self.missing:
                 self._place(name, f"{name}\n".encode())
         # Guessing at the blank in the medium's own name would start this.
-        shutil.copyfile(WIN64_DIR / "ZukRecorder.exe", self.work / "Mídia.exe")
+        shutil.copyfile(RECORDER, self.work / "Mídia.exe")
 
     def _place(self, name, content):
         path = self.medium / name
@@ -227,7 +273,7 @@ class WineRun:
     # --- looking and acting -------------------------------------------------
 
     def probe(self, *args):
-        out = subprocess.run([WINE, str(WIN64_DIR / "ZukWindowProbe.exe"), *args], env=self.env,
+        out = subprocess.run([WINE, str(LAUNCHER_DIR / "ZukWindowProbe.exe"), *args], env=self.env,
                              capture_output=True, timeout=60, check=True)
         return out.stdout.decode("utf-8")
 

@@ -1,6 +1,8 @@
-"""The demo medium as its users get it, under Wine: the disc image made by
-the build's own script, with the Windows programs in their x86_64 builds (the
-only ones that run here), extracted again with osirrox.
+"""The demo medium as its users get it, under Wine: the build's own disc
+image, Zukora.iso, with the i686 programs that ship on it, extracted with
+osirrox and run in a WoW64 prefix as on 64-bit Windows. Where the machine
+cannot run 32-bit code (see winetest), the same image is made again by the
+build's own script with the x86_64 builds of those programs in their places.
 
 A DiscRun is an UnpackRun (tests/wine_unpack) whose medium is that tree:
 either as a CD-ROM drive of the test prefix, Setup.exe started from its root
@@ -24,12 +26,18 @@ sys.path.insert(0, str(HERE.parents[0] / "wine_unpack"))
 import unpackrun  # noqa: E402
 import winetest  # noqa: E402
 
+DISC_IMAGE = pathlib.Path(os.environ["ZUK_DISC_IMAGE"])
 MEDIUM_DIR = pathlib.Path(os.environ["ZUK_MEDIUM_DIR"])
 MAKE_IMAGE = pathlib.Path(os.environ["ZUK_MAKE_IMAGE"])
-PROGRAMS = winetest.WIN64_DIR / "medium-programs"
+PROGRAMS = winetest.LAUNCHER_DIR / "medium-programs"
 WINDOWS_UTILS = ["unzip.exe", "FoxitReader.exe", "jre-6u3-windows-i586-p.exe", "Prolog 5.6.57.exe"]
 DRIVE = "r:"
 PDF_CLASS = "ZukTeste.PDF"
+# Notepad as the launcher's search for it may meet it: 64-bit copies where a
+# 64-bit program finds it, and one of the launcher's own bitness in the
+# launcher's System32, which for a 32-bit program is SysWOW64.
+NOTEPADS = {"windows/system32": winetest.RECORDER, "windows": winetest.RECORDER,
+            winetest.SYSTEM_FOLDER: winetest.LAUNCHER_RECORDER}
 
 
 def writable(top):
@@ -47,8 +55,8 @@ def remove(top):
     shutil.rmtree(top, ignore_errors=True)
 
 
-def disc_tree(work):
-    """The x86_64 disc's tree, read back from its image."""
+def x86_64_image(work):
+    """The disc image made again with the x86_64 builds of its Windows programs."""
     source = work / "medium-x86_64"
     shutil.copytree(MEDIUM_DIR, source, symlinks=True)
     shutil.copyfile(winetest.WIN64_DIR / "Setup.exe", source / "Setup.exe")
@@ -68,11 +76,18 @@ def disc_tree(work):
 
     image = work / "Zukora-x86_64.iso"
     subprocess.run(["sh", str(MAKE_IMAGE), str(source), str(image)], check=True)
+    shutil.rmtree(source)
+    return image
+
+
+def disc_tree(work):
+    """The disc's tree, read back from its image: the build's own where its programs run here."""
+    image = DISC_IMAGE if winetest.ARCH == "i686" else x86_64_image(work)
     tree = work / "disco"
     subprocess.run(["xorriso", "-osirrox", "on", "-local_charset", "UTF-8", "-indev", str(image),
                     "-extract", "/", str(tree)], check=True, capture_output=True, env={**os.environ, "LANG": "C"})
-    shutil.rmtree(source)
-    image.unlink()
+    if image != DISC_IMAGE:
+        image.unlink()
     return tree
 
 
@@ -136,7 +151,7 @@ class DiscRun(unpackrun.UnpackRun):
         # The program that Windows has for PDF files: a recorder.
         self.viewer = self.work / "Visualizador de PDF" / "Visualizador.exe"
         self.viewer.parent.mkdir()
-        shutil.copyfile(winetest.WIN64_DIR / "ZukRecorder.exe", self.viewer)
+        shutil.copyfile(winetest.RECORDER, self.viewer)
         # Wine has a class of its own for .pdf files; it is put back afterwards.
         old = self.reg("query", "HKCR\\.pdf", "/ve").stdout.decode(errors="replace")
         for line in old.splitlines():
@@ -149,13 +164,13 @@ class DiscRun(unpackrun.UnpackRun):
         # Notepad is the system's; a recorder takes its place for the run,
         # loaded as the file it is rather than as Wine's own Notepad.
         self.env["WINEDLLOVERRIDES"] += ";notepad.exe=n"
-        for folder in ["windows/system32", "windows"]:
+        for folder, recorder in NOTEPADS.items():
             notepad = winetest.PREFIX / "drive_c" / folder / "notepad.exe"
             if notepad.exists():
                 backup = notepad.with_name("notepad.exe.zuk-original")
                 shutil.move(notepad, backup)
                 self._backups.append((notepad, backup))
-                shutil.copyfile(winetest.WIN64_DIR / "ZukRecorder.exe", notepad)
+                shutil.copyfile(recorder, notepad)
 
         # The drive type is read when Wine's mount manager starts.
         subprocess.run([winetest.WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)

@@ -20,7 +20,7 @@ from winetest import wait_until
 W = winetest.windows_path
 WM_CLOSE = 0x10
 SIMULATOR = "Simulador ZUK"
-BROWSER = "C:\\Program Files\\Internet Explorer\\iexplore.exe"
+BROWSER = winetest.PROGRAM_FILES + "\\Internet Explorer\\iexplore.exe"
 
 
 def collapsed(text):
@@ -83,6 +83,9 @@ class Disc(unittest.TestCase):
             readme = at("\\Readme.txt")
             self.assertEqual(notepad.command, f'notepad.exe "{readme}"')
             self.assertEqual((notepad.show, notepad.use_show), (1, True))
+            # Found along the search path as the launcher sees it: for the
+            # 32-bit launcher System32 is SysWOW64, where the only 32-bit copy is.
+            self.assertEqual(notepad.bits, winetest.LAUNCHER_BITS, notepad)
 
         with self.subTest(button="Documentação do Código"):
             self.click(wine, "Documentação do Código")

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The medium's unzip.exe (the x86_64 build) under Wine, run as Setup runs it:
+"""The medium's unzip.exe (the i686 build that ships, see winetest) under Wine, run as Setup runs it:
 unzip.exe ARCHIVE -d FOLDER, with blanks and accents in the tool's own path,
 the archive's and the folder's. One table of archives: what each must leave
 in FOLDER, or that it must fail, write nothing and say why in one line.
@@ -19,7 +19,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "wine"))
 import winetest  # noqa: E402
 
 W = winetest.windows_path
-UNZIP = winetest.WIN64_DIR / "medium-programs" / "Utils" / "unzip.exe"
+UNZIP = winetest.LAUNCHER_DIR / "medium-programs" / "Utils" / "unzip.exe"
 
 
 class Cp437Info(zipfile.ZipInfo):

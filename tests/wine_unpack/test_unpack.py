@@ -162,10 +162,12 @@ class LiveWindow(unittest.TestCase):
 # Button, the program the launcher must fail to find (M: the medium's folder),
 # and what to take away: files on the medium, or in the Wine prefix (P:).
 MISSING = [
-    # Notepad is looked for on the system as well, as Windows does.
-    ("Readme", "notepad.exe", ["M/notepad.exe", "P/windows/system32/notepad.exe", "P/windows/notepad.exe"]),
-    ("Documentação do Código", "C:\\Program Files\\Internet Explorer\\iexplore.exe",
-     ["P/Program Files/Internet Explorer/iexplore.exe"]),
+    # Notepad is looked for on the system as well, as Windows does; for the
+    # 32-bit launcher System32 is SysWOW64.
+    ("Readme", "notepad.exe", ["M/notepad.exe", "P/windows/syswow64/notepad.exe", "P/windows/system32/notepad.exe",
+                               "P/windows/notepad.exe"]),
+    ("Documentação do Código", winetest.PROGRAM_FILES + "\\Internet Explorer\\iexplore.exe",
+     [f"P/{winetest.PROGRAM_FILES_FOLDER}/Internet Explorer/iexplore.exe"]),
     ("Monografia", "{M}\\Utils\\FoxitReader.exe", ["M/Utils/FoxitReader.exe"]),
     ("Instalação da JVM", "{M}\\Utils\\jre-6u3-windows-i586-p.exe", ["M/Utils/jre-6u3-windows-i586-p.exe"]),
     # Windows' own guessing at the blank would start the decoy Utils\Prolog.exe.

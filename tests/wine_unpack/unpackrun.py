@@ -51,10 +51,11 @@ class UnpackRun(winetest.WineRun):
         super()._lay_out_medium()
         if UNZIP not in self.missing:
             self.place_program(UNZIP, STAND_IN)
-        self.place_program(ARCHIVE, "ZukRecorder.exe")
+        self._place(ARCHIVE, winetest.RECORDER.read_bytes())
 
     def place_program(self, name, program):
-        self._place(name, (winetest.WIN64_DIR / program).read_bytes())
+        """Puts a test program of the launcher's build at a name on the medium."""
+        self._place(name, (winetest.LAUNCHER_DIR / program).read_bytes())
 
     # --- what is on disk ------------------------------------------------
 
@@ -75,7 +76,7 @@ class UnpackRun(winetest.WineRun):
     def dialog_probe(self, *args):
         """The probe's output and exit code (1: an item not found); tried again if the probe itself failed."""
         for _ in range(3):
-            out = subprocess.run([winetest.WINE, str(winetest.WIN64_DIR / "ZukDialogProbe.exe"), *map(str, args)],
+            out = subprocess.run([winetest.WINE, str(winetest.LAUNCHER_DIR / "ZukDialogProbe.exe"), *map(str, args)],
                                  env=self.env, capture_output=True, timeout=60)
             if out.returncode in (0, 1) and out.stdout:
                 break
