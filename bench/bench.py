@@ -6,10 +6,12 @@ window goes through a real X server as on a desktop. zukbench takes the
 samples; this script prepares the media, runs the measurements side by side,
 and turns the samples into medians, ratios and the verdict on each target.
 
-Usage: bench.py --linux BUILD --win32 BUILD --tools BUILD --out FOLDER
+Usage: bench.py --linux BUILD --win32 BUILD --tools BUILD --wine-arch i686|x86_64 --wine-setup BUILD
+                --winfloor BUILD --out FOLDER
 """
 
 import argparse
+import copy
 import os
 import platform
 import shutil
@@ -49,7 +51,11 @@ WINDOWS_DLLS = {
 TARGETS = {
     "paint": 1.10,
     "memory": 1.10,
+    "wine_paint": 1.05,
 }
+WINE_STARTS = 20
+WINE_LOADERS = {"i686": "/usr/bin/wine", "x86_64": "/usr/lib/wine/wine64"}
+WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
 CLICK_TARGET_MS = 5.0
 # Unpacking may cost this much on top of the unzip tool alone.
 UNPACK_EXTRA_MS = 2.0
@@ -175,6 +181,56 @@ def measure_paint(harness, setup, floor):
     ]
 
 
+class WinePrefix:
+    """A Wine prefix of the benchmark's own, its server kept running between the starts so that each
+    start is the program's own, as on a Windows desktop that is already up."""
+
+    def __init__(self, harness, arch, folder):
+        self.harness = copy.copy(harness)
+        self.wine = WINE_LOADERS[arch]
+        os.makedirs(os.path.join(folder, "home"), exist_ok=True)
+        self.harness.env = dict(harness.env, WINEPREFIX=os.path.join(folder, "prefix"), WINEARCH="win64",
+                                WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", HOME=os.path.join(folder, "home"))
+        if arch == "x86_64":
+            self.harness.env["WINELOADER"] = self.wine
+
+    def __enter__(self):
+        env = self.harness.env
+        try:
+            subprocess.run([self.wine, "wineboot", "-i"], env=env, check=True, timeout=300,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run([WINESERVER, "-w"], env=env, timeout=120)
+            subprocess.run([WINESERVER, "-p"], env=env, check=True, timeout=60)
+        except (subprocess.SubprocessError, OSError) as error:
+            raise BenchError(f"no Wine prefix: {error}") from None
+        return self
+
+    def __exit__(self, *_):
+        subprocess.run([WINESERVER, "-k"], env=self.harness.env, stderr=subprocess.DEVNULL)
+
+
+def measure_wine_paint(harness, arch, setup_exe, floor_exe, folder):
+    """Setup.exe and the bare Win32 window under Wine, started in turns like the Qt pair."""
+    programs = []
+    for exe, name in ((setup_exe, "Setup.exe"), (floor_exe, "WinFloor.exe")):
+        place = os.path.join(folder, os.path.splitext(name)[0])
+        os.makedirs(place, exist_ok=True)
+        shutil.copyfile(exe, os.path.join(place, name))
+        programs.append(os.path.join(place, name))
+    setup, floor = programs
+    mine, bare = {}, {}
+    with WinePrefix(harness, arch, folder) as wine:
+        run = wine.harness.run
+        for program in (setup, floor):  # fills the caches; not counted
+            run("paint", str(PAINT_SETTLE_MS), harness.errors, wine.wine, program)
+        for i in range(WINE_STARTS):
+            pair = [(setup, mine), (floor, bare)]
+            for program, samples in pair if i % 2 == 0 else reversed(pair):
+                merge(samples, run("paint", str(PAINT_SETTLE_MS), harness.errors, wine.wine, program))
+    return [ratio_row(f"Setup.exe ({arch}) under Wine: start to first paint", mine["first_paint_ns"],
+                      bare["first_paint_ns"], f"bare {arch} Win32 window", ms, "ms", TARGETS["wine_paint"])]
+
+
 def measure_clicks(harness, medium, floor, recorder, stamp):
     """Blocks of clicks on Setup and on the floor in turns."""
     mine, bare = {}, {}
@@ -276,6 +332,10 @@ NOTES = [
     "start in turns.",
     "Click to program start: from the synthetic click (XTEST) leaving to the started program's first "
     "instruction (a static recorder in place of the JVM installer).",
+    "Setup.exe under Wine: the same start to first paint for Setup.exe against a bare Win32 window with the seven "
+    "buttons (same toolchain and flags), in turns, in a Wine prefix of their own whose server is kept running. "
+    "The i686 build that ships where the machine runs 32-bit code; else the x86_64 build of the same sources "
+    "(the row names which).",
     "Unpacking: from Enter in the folder dialog to the question box being shown, against the medium's unzip "
     "run directly with the same arguments, in turns with it.",
 ]
@@ -283,7 +343,7 @@ NOTES = [
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("linux", "win32", "tools", "out"):
+    for name in ("linux", "win32", "tools", "wine-arch", "wine-setup", "winfloor", "out"):
         parser.add_argument(f"--{name}", required=True)
     args = parser.parse_args()
 
@@ -322,6 +382,9 @@ def main():
                 archive_name(medium, "demo archive"))
         attempt("Unpacking, big archive", measure_unpack, harness, big, chosen, BIG_UNPACK_ROUNDS,
                 archive_name(big, "bigger archive"))
+        attempt("Setup.exe under Wine", measure_wine_paint, harness, args.wine_arch,
+                os.path.join(args.wine_setup, "Setup.exe"), os.path.join(args.winfloor, "WinFloor.exe"),
+                os.path.join(work, "wine"))
     attempt("Setup.exe", measure_windows_program, os.path.join(args.win32, "Setup.exe"))
 
     notes = [note.format(settle=PAINT_SETTLE_MS) for note in NOTES]

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks the launcher: start to first paint and peak memory against a bare
-# Qt window, click to program start, unpacking against unzip alone, and the
-# Windows Setup.exe's size and imports. Installs what is missing, builds
+# Qt window, click to program start, unpacking against unzip alone, the i686
+# Setup.exe's start under Wine against a bare Win32 window, and its size and
+# imports. Installs what is missing, builds
 # Release copies of its own, runs everything on Xvfb and prints a table of
 # medians (also saved to <build>/bench/results.md).
 #
@@ -16,8 +17,17 @@ jobs=${ZUK_JOBS:-2}
 packages=(
     cmake ninja-build g++ libc6-dev pkg-config qt6-base-dev libgl-dev zip unzip imagemagick
     xvfb libx11-dev libxtst-dev libxdamage-dev
-    g++-mingw-w64-i686 python3 python3-pefile
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64 python3 python3-pefile wine wine64
 )
+# Setup.exe ships as an i686 program: Wine runs it with its i386 half where the
+# machine runs 32-bit code; elsewhere the x86_64 build of the same sources is
+# measured against an x86_64 floor, and the table says so.
+if "$top/scripts/runs-i386.sh"; then
+    wine_arch=i686
+    packages+=(wine32:i386)
+else
+    wine_arch=x86_64
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -27,6 +37,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     export DEBIAN_FRONTEND=noninteractive
+    if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        "${sudo[@]}" dpkg --add-architecture i386
+    fi
     "${sudo[@]}" apt-get update -q
     "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 fi
@@ -45,7 +58,16 @@ build_with "$top" "$build/bench-linux" --target Setup demo_medium -- -DZUK_TESTS
 build_with "$top" "$build/bench-win32" --target Setup -- -DZUK_TESTS=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake"
 build_with "$top/bench" "$build/bench-tools" --
+wine_setup="$build/bench-win32"
+if [ "$wine_arch" != i686 ]; then
+    wine_setup="$build/bench-win-$wine_arch"
+    build_with "$top" "$wine_setup" --target Setup -- -DZUK_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
+fi
+build_with "$top/bench/winfloor" "$build/bench-winfloor-$wine_arch" -- \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
 
 # The system's own interpreter, which the Debian python packages belong to.
 exec /usr/bin/python3 "$top/bench/bench.py" --linux "$build/bench-linux" --win32 "$build/bench-win32" \
-    --tools "$build/bench-tools" --out "$build/bench"
+    --tools "$build/bench-tools" --wine-arch "$wine_arch" --wine-setup "$wine_setup" \
+    --winfloor "$build/bench-winfloor-$wine_arch" --out "$build/bench"
