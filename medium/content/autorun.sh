@@ -45,15 +45,21 @@ fi
 [ -x "$setup" ] || cannot_run
 
 # Setup's standard error goes to a file, so that its last words can be shown
-# when it fails to start, and is passed on once Setup has ended. The programs
-# that Setup starts inherit that file, not a pipe that would keep this script
-# waiting for them.
-errors=$(mktemp "${TMPDIR:-/tmp}/zukora-setup.XXXXXX" 2>/dev/null) || errors=
-if [ -n "$errors" ]; then
-    "$setup" "$@" 2>"$errors"
+# when it fails to start, and is passed on once Setup has ended. The file is
+# unlinked at once and read back through a second descriptor, so nothing is
+# left behind however this script ends. The programs that Setup starts
+# inherit that file, not a pipe that would keep this script waiting for them.
+said=
+if errors=$(mktemp "${TMPDIR:-/tmp}/zukora-setup.XXXXXX" 2>/dev/null) &&
+    exec 3>"$errors" 4<"$errors"; then
+    rm -f "$errors"
+    "$setup" "$@" 2>&3 3>&- 4<&-
     status=$?
-    cat "$errors" >&2
+    said=$(cat <&4)
+    exec 3>&- 4<&-
+    [ -z "$said" ] || printf '%s\n' "$said" >&2
 else
+    [ -z "$errors" ] || rm -f "$errors"
     "$setup" "$@"
     status=$?
 fi
@@ -68,16 +74,14 @@ case $status in
     else
         how="O programa terminou com o código $status."
     fi
-    said=
-    [ -n "$errors" ] && said=$(tail -n 12 "$errors")
-    show_error "$how${said:+
+    last=$(printf '%s\n' "$said" | tail -n 12)
+    show_error "$how${last:+
 O sistema informou:
-$said}
+$last}
 
 O Setup do Linux precisa de um sistema de 64 bits (x86-64) com a
 glibc 2.35 ou mais nova e a libstdc++ do GCC 12 ou mais nova
 (Ubuntu 22.04, Debian 12, Fedora 36 ou mais novos), com o X11 ou o XWayland."
     ;;
 esac
-[ -z "$errors" ] || rm -f "$errors"
 exit "$status"

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,23 @@ void SetTitle(Display* display, Window window) {
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace, title,
                     length);
+}
+
+// What a window manager (and a desktop's task list) reads to tie the window
+// to this process: its PID and the host it runs on.
+void SetOwner(Display* display, Window window) {
+    const long pid = static_cast<long>(::getpid());
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0) {
+        XTextProperty machine;
+        char* name = host;
+        if (XStringListToTextProperty(&name, 1, &machine) != 0) {
+            XSetWMClientMachine(display, window, &machine);
+            XFree(machine.value);
+        }
+    }
 }
 
 void Draw(Display* display, Window window, GC gc, XFontSet fonts) {
@@ -61,6 +80,7 @@ int main() {
     const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 1,
                                               BlackPixel(display, screen), WhitePixel(display, screen));
     SetTitle(display, window);
+    SetOwner(display, window);
     Atom closeRequest = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &closeRequest, 1);
     XSelectInput(display, window, ExposureMask | StructureNotifyMask);
