@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "platform/Platform.h"
 #include "platform/linux/qt/LauncherMessageBox.h"
+#include "platform/linux/qt/OwnQtPluginsOnly.h"
 #include "platform/linux/qt/QtForm1Window.h"
 #include "platform/linux/qt/QtPlatform.h"
 #include "platform/linux/qt/QtProcessOps.h"
@@ -15,7 +16,9 @@
 #include "platform/linux/qt/ToolkitTranslations.h"
 
 int main(int argc, char* argv[]) {
+    zuk::OwnQtPluginsOnly ownPlugins;
     QApplication app(argc, argv);
+    ownPlugins.Settle();
     // Qt's file dialog keeps a history in the user's settings; the launcher
     // reads and writes none, so the user scope points where no file can be.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));

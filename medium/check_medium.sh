@@ -48,6 +48,27 @@ for prog in "FoxitReader" "jre-6u3-windows-i586-p" "Prolog 5.6.57" "unzip"; do
     check "program Utils/$prog is an executable script" runnable_script "$medium/Utils/$prog"
 done
 check "Setup is executable" test -f "$medium/Setup" -a -x "$medium/Setup"
+
+# --- the Linux Setup and the Qt it brings ---------------------------------------
+setup_is_stripped() {
+    sections=$(objdump -h "$medium/Setup" 2>/dev/null) || return 1
+    ! printf '%s\n' "$sections" | grep -qE ' \.(symtab|debug_[a-z]+) ' &&
+        printf '%s\n' "$sections" | grep -q ' \.gnu_debuglink '
+}
+check "Setup is stripped and names its debug file" setup_is_stripped
+setup_finds_lib() {
+    objdump -p "$medium/Setup" 2>/dev/null | grep -qE '^ *RPATH +\$ORIGIN/lib$' &&
+        grep -qx 'Prefix = lib/qt6' "$medium/qt.conf" &&
+        test -f "$medium/lib/libQt6Widgets.so.6" -a -f "$medium/lib/qt6/plugins/platforms/libqxcb.so"
+}
+check "Setup finds the medium's Qt through its run path and qt.conf" setup_finds_lib
+licence_listed() { # PATH-ON-THE-MEDIUM
+    grep -qF "  $1  (pacote " "$medium/Licenças/LEIA-ME.txt"
+}
+for path in $(cd "$medium" && find lib -type f | sort); do
+    check "$path: plain file with its package and licence in Licenças/LEIA-ME.txt" licence_listed "$path"
+done
+check "lib/ holds no links, which a FAT stick could not keep" test -z "$(find "$medium/lib" -type l)"
 # With the Windows build at hand, autorun.inf's Setup.exe stands beside Setup.
 # So do the Windows programs of Utils, beside their Linux namesakes.
 if [ "${ZUK_EXPECT_SETUP_EXE:-0}" = 1 ]; then
@@ -161,6 +182,32 @@ autorun_starts() {
     timeout 20 sh "$work/disc/autorun.sh" && [ -e "$work/setup.ran" ]
 }
 check "autorun.sh starts Setup" autorun_starts
+
+# A Setup that ends as the loader ends it, or as Setup itself does.
+autorun_with_setup() { # STATUS STANDARD-ERROR
+    printf '#!/bin/sh\nprintf "%%s\\n" "%s" >&2\nexit %s\n' "$2" "$1" >"$work/disc/Setup"
+    chmod 755 "$work/disc/Setup"
+    timeout 20 sh "$work/disc/autorun.sh" 2>"$work/err"
+}
+autorun_reports_a_loader_error() {
+    autorun_with_setup 127 "Setup: error while loading shared libraries: libQt6Gui.so.6: file too short"
+    [ $? -eq 127 ] && grep -q "Não foi possível iniciar o programa Setup" "$work/err" &&
+        grep -q "código 127" "$work/err" && [ "$(grep -c "libQt6Gui.so.6: file too short" "$work/err")" -eq 2 ]
+}
+check "autorun.sh reports a Setup that the loader cannot start, with the loader's words" \
+    autorun_reports_a_loader_error
+autorun_reports_a_crash() {
+    printf '#!/bin/sh\nkill -SEGV $$\n' >"$work/disc/Setup"
+    timeout 20 sh "$work/disc/autorun.sh" 2>"$work/err"
+    [ $? -eq 139 ] && grep -q "sinal 11 (SEGV)" "$work/err"
+}
+check "autorun.sh reports a Setup that dies at start" autorun_reports_a_crash
+autorun_leaves_setups_own_report() {
+    autorun_with_setup 1 "O Setup encontrou um erro"
+    [ $? -eq 1 ] && ! grep -q "Não foi possível iniciar" "$work/err" && grep -q "O Setup encontrou um erro" "$work/err"
+}
+check "autorun.sh leaves a failure that Setup reported itself alone, passing on what it wrote" \
+    autorun_leaves_setups_own_report
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -3,20 +3,32 @@
 # this file with /bin/sh when the medium is mounted, so it needs no execute
 # bit of its own. It starts Setup from the medium's root folder.
 #
-# A medium mounted with "noexec" (the usual default for removable media) or
-# copied without execute bits cannot run Setup; the user is told so instead
-# of the click doing nothing at all.
+# Whatever keeps Setup from starting is shown in a message window, since a
+# desktop shows nobody what a program writes on its standard error, and the
+# exit status is not 0:
+# - a medium mounted with "noexec" (the usual default for removable media) or
+#   copied without execute bits: status 126;
+# - anything else that ends Setup before or without its own report (a
+#   library missing, broken or too new for the system, the loader's own
+#   errors, a crash): Setup's own status, with what it wrote on standard
+#   error as the reason.
+# Setup reports the errors that it catches itself in a box of its own and
+# ends with status 1; those are not reported twice.
 
 here=${0%/*}
 [ "$here" != "$0" ] || here=.
 here=$(cd "$here" && pwd)
 setup=$here/Setup
 
-cannot_run() {
+show_error() { # TEXT
     sh "$here/Utils/show-message" --error "Zukora" "Não foi possível iniciar o programa Setup desta mídia:
 $setup
 
-A mídia está montada sem permissão para executar programas
+$1"
+}
+
+cannot_run() {
+    show_error "A mídia está montada sem permissão para executar programas
 (opção noexec), ou o arquivo Setup não tem permissão de execução.
 
 Monte a mídia com permissão de execução, ou copie o conteúdo dela
@@ -24,10 +36,52 @@ para uma pasta local, e inicie o Setup de lá."
     exit 126
 }
 
+if [ ! -f "$setup" ]; then
+    show_error "O arquivo Setup não está nesta mídia."
+    exit 127
+fi
 # On a noexec mount the kernel already refuses X_OK, so this test catches
 # both cases; running it and looking for 126 covers what the test missed.
-[ -f "$setup" ] && [ -x "$setup" ] || cannot_run
-"$setup" "$@"
-status=$?
-[ "$status" -ne 126 ] || cannot_run
+[ -x "$setup" ] || cannot_run
+
+# Setup's standard error goes to a file, so that its last words can be shown
+# when it fails to start, and is passed on once Setup has ended. The file is
+# unlinked at once and read back through a second descriptor, so nothing is
+# left behind however this script ends. The programs that Setup starts
+# inherit that file, not a pipe that would keep this script waiting for them.
+said=
+if errors=$(mktemp "${TMPDIR:-/tmp}/zukora-setup.XXXXXX" 2>/dev/null) &&
+    exec 3>"$errors" 4<"$errors"; then
+    rm -f "$errors"
+    "$setup" "$@" 2>&3 3>&- 4<&-
+    status=$?
+    said=$(cat <&4)
+    exec 3>&- 4<&-
+    [ -z "$said" ] || printf '%s\n' "$said" >&2
+else
+    [ -z "$errors" ] || rm -f "$errors"
+    "$setup" "$@"
+    status=$?
+fi
+
+case $status in
+0 | 1) ;;          # ended by the user, or after Setup's own report
+126) cannot_run ;; # the kernel refused to run it after all
+129 | 130 | 143) ;; # ended from outside: the session closing, Ctrl-C, kill
+*)
+    if [ "$status" -gt 128 ]; then
+        how="O programa terminou com o sinal $((status - 128)) ($(kill -l $((status - 128)) 2>/dev/null))."
+    else
+        how="O programa terminou com o código $status."
+    fi
+    last=$(printf '%s\n' "$said" | tail -n 12)
+    show_error "$how${last:+
+O sistema informou:
+$last}
+
+O Setup do Linux precisa de um sistema de 64 bits (x86-64) com a
+glibc 2.35 ou mais nova e a libstdc++ do GCC 12 ou mais nova
+(Ubuntu 22.04, Debian 12, Fedora 36 ou mais novos), com o X11 ou o XWayland."
+    ;;
+esac
 exit "$status"

@@ -2,7 +2,10 @@
 """The demo disc on Linux as a desktop reads it: the image's Rock Ridge tree,
 extracted read-only, started through its autorun.sh; every button, with the
 disc's own programs behind them, and autorun.sh's message when the medium
-does not let programs run (mounted noexec).
+does not let programs run (mounted noexec). The same on a desktop without Qt
+(without_system_qt.sh): Setup runs on the Qt that the medium brings, from the
+disc and from a copy on the local disk, and autorun.sh's message window says
+why when one of the medium's libraries is broken.
 
 Builds on unpack_on_x.py: the same private desktop, recorders for xdg-open
 and for zenity (the message window that the disc's stand-ins ask for).
@@ -24,6 +27,7 @@ import unpack_on_x  # noqa: E402
 from desktop import wait_for  # noqa: E402
 
 IMAGE = None
+WITHOUT_SYSTEM_QT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "without_system_qt.sh")
 JVM_TEXT = "Este programa instala o Java Runtime Environment 6 Update 3 (JVM)"
 PROLOG_TEXT = "Este programa instala o Prolog 5.6.57"
 CANNOT_RUN = "Não foi possível iniciar o programa Setup desta mídia"
@@ -48,7 +52,10 @@ class DiscCase(unpack_on_x.Case):
             os.makedirs(folder)
         self.log = os.path.join(self.logs, "calls.log")
         open(self.log, "wb").close()
-        self.record(os.path.join(self.bin, "xdg-open"))
+        # xdg-open notes the plugin folder that it was given: the user's, whatever Setup used.
+        self.plugin_path_log = os.path.join(self.logs, "xdg-open-plugin-path")
+        self.record(os.path.join(self.bin, "xdg-open"),
+                    f'printf "%s\\n" "${{QT_PLUGIN_PATH-unset}}" >> {unpack_on_x.quoted(self.plugin_path_log)}')
         self.record(os.path.join(self.bin, "zenity"))
 
     def close(self):
@@ -59,12 +66,15 @@ class DiscCase(unpack_on_x.Case):
 class DiscLauncher(unpack_on_x.Launcher):
     """Setup as the desktop starts it from a disc: sh autorun.sh, from the disc's root."""
 
-    def __init__(self, session, case):
+    def __init__(self, session, case, prefix=(), env=None, lang=None):
         self.session, self.case = session, case
-        env = {**session.env, "PATH": f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root}
+        env = {**session.env, "PATH": f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root, **(env or {})}
+        if lang is not None:
+            env["LANG"] = lang
         self.output = os.path.join(case.logs, "setup-output.txt")
+        # The prefix execs what follows: the process started is autorun.sh's shell, Setup its child.
         with open(self.output, "ab") as out:
-            self.process = subprocess.Popen(["sh", case.path("autorun.sh")], cwd="/", env=env, stdout=out,
+            self.process = subprocess.Popen([*prefix, "sh", case.path("autorun.sh")], cwd="/", env=env, stdout=out,
                                             stderr=subprocess.STDOUT)
         self.pid = None
         self.unusable = None
@@ -80,15 +90,63 @@ class DiscLauncher(unpack_on_x.Launcher):
         return None
 
 
+def mapped_files(pid):
+    """The files that process pid has mapped: its program, libraries and plugins."""
+    with open(f"/proc/{pid}/maps") as f:
+        return {fields[5] for fields in (line.split(None, 5) for line in f.read().splitlines()) if len(fields) == 6
+                and fields[5].startswith("/")}
+
+
+def system_qt():
+    """The folder of the system's Qt libraries and the files of the libraries that Setup loads."""
+    out = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True, check=True).stdout
+    core = next(line.split(" => ")[1] for line in out.splitlines() if line.strip().startswith("libQt6Core.so.6 (")
+                and "x86-64" in line)
+    folder = os.path.dirname(os.path.realpath(core))
+    return folder, [os.path.join(folder, f"libQt6{name}.so.6") for name in ("Core", "Gui", "Widgets", "DBus", "XcbQpa")]
+
+
 class DiscTest(unpack_on_x.UnpackTest):
-    def test_every_button_from_the_read_only_disc(self):
+    def disc_case(self):
         case = DiscCase()
         self.cases.append(case)
         extract(IMAGE, case.medium)
-        before = desktop.snapshot(case.medium)
-        self.assertFalse(any(mode[1] & 0o222 for mode in before.values() if mode[0] == "file"), "read-only")
+        return case
 
-        setup = DiscLauncher(self.session, case)
+    def without_system_qt(self):
+        """The command prefix that hides the system's Qt, or a skip where no mount namespace can be made."""
+        probe = subprocess.run(["sh", WITHOUT_SYSTEM_QT, "true"], capture_output=True, text=True)
+        if probe.returncode == 77:
+            self.skipTest(f"the system's Qt cannot be hidden here: {probe.stderr.strip()}")
+        self.assertEqual(probe.returncode, 0, probe.stderr)
+        return ("sh", WITHOUT_SYSTEM_QT)
+
+    def other_qt(self, case):
+        """Another Qt, as a user's environment may name it: copies of the system's Qt
+        libraries and xcb plugin in a folder of the case, before the system's are hidden."""
+        folder = os.path.join(case.root, "other-qt")
+        plugins = os.path.join(folder, "plugins")
+        os.makedirs(os.path.join(plugins, "platforms"))
+        libs, files = system_qt()
+        for path in files:
+            shutil.copyfile(path, os.path.join(folder, os.path.basename(path)))
+        shutil.copyfile(os.path.join(libs, "qt6", "plugins", "platforms", "libqxcb.so"),
+                        os.path.join(plugins, "platforms", "libqxcb.so"))
+        return {"LD_LIBRARY_PATH": folder, "QT_PLUGIN_PATH": plugins,
+                "QT_QPA_PLATFORM_PLUGIN_PATH": os.path.join(plugins, "platforms")}
+
+    def assert_runs_on_the_mediums_qt(self, case, pid):
+        files = mapped_files(pid)
+        qt = sorted(f for f in files if os.path.basename(f).startswith("libQt6") or "/plugins/" in f)
+        self.assertIn(case.path("lib/libQt6Widgets.so.6"), qt)
+        self.assertIn(case.path("lib/qt6/plugins/platforms/libqxcb.so"), qt)
+        self.assertEqual([f for f in qt if not f.startswith(case.path("lib") + "/")], [],
+                         "Setup loaded Qt from outside the medium")
+
+    def play_every_button(self, case, prefix=(), env=None, lang=None, answers=("Yes", "No")):
+        """Every button of Setup started through the case's autorun.sh, with the medium's own programs."""
+        before = desktop.snapshot(case.medium)
+        setup = DiscLauncher(self.session, case, prefix, env, lang)
         self.launchers.append(setup)
         setup.attach()
         self.assertEqual(os.readlink(f"/proc/{setup.pid}/exe"), case.path("Setup"))
@@ -118,7 +176,7 @@ class DiscTest(unpack_on_x.UnpackTest):
             chosen = case.folder("Área de trabalho com espaço")
             setup.choose(chosen)
             box = setup.wait_box("the question")
-            self.assert_question(box)
+            self.assertEqual((box.title, box.text, box.buttons), ("Zukora", unpack_on_x.QUESTION, list(answers)))
             with zipfile.ZipFile(case.path("Simulador/bin/ZUK.zip")) as archive:
                 members = {name: archive.read(name) for name in archive.namelist()}
             target = os.path.join(chosen, "ZUK")
@@ -130,7 +188,41 @@ class DiscTest(unpack_on_x.UnpackTest):
             self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(target, "zuk"))
 
         self.assertEqual(len(case.calls()), 6, "no other program started")
-        self.assertEqual(desktop.tree_changes(before, desktop.snapshot(case.medium)), [], "the disc changed")
+        self.assertEqual(desktop.tree_changes(before, desktop.snapshot(case.medium)), [], "the medium changed")
+        return setup
+
+    def test_every_button_from_the_read_only_disc(self):
+        case = self.disc_case()
+        self.assertFalse(any(mode[1] & 0o222 for mode in desktop.snapshot(case.medium).values() if mode[0] == "file"),
+                         "read-only")
+        self.play_every_button(case)
+
+    def test_every_button_without_the_systems_qt(self):
+        prefix = self.without_system_qt()
+        rows = [
+            # (where the medium is, the language, the question's buttons in it)
+            ("the disc", "C.UTF-8", ("Yes", "No")),
+            ("a copy on the local disk", "pt_BR.UTF-8", ("Sim", "Não")),
+        ]
+        for where, lang, answers in rows:
+            with self.subTest(medium=where):
+                # What the row before started (its simulator too) goes first.
+                self.stop_launchers()
+                for earlier in self.cases:
+                    desktop.stop_processes(desktop.processes_marked("ZUK_E2E_CASE", earlier.root))
+                wait_for("the earlier simulator to close", self.no_simulator_window, 10)
+                case = self.disc_case()
+                if where != "the disc":
+                    # As the README tells users of a noexec mount: the medium's folder copied with cp.
+                    disc, case.medium = case.medium, os.path.join(case.area, "Cópia da mídia")
+                    subprocess.run(["cp", "-R", disc, case.medium], check=True)
+                # Another Qt named by the user's environment is passed over as well.
+                other = self.other_qt(case)
+                setup = self.play_every_button(case, prefix, other, lang, answers)
+                self.assert_runs_on_the_mediums_qt(case, setup.pid)
+                with open(case.plugin_path_log) as f:
+                    self.assertEqual(set(f.read().split()), {other["QT_PLUGIN_PATH"]},
+                                     "the programs Setup starts get the user's environment back")
 
     def test_autorun_explains_a_medium_that_runs_no_programs(self):
         case = DiscCase()
@@ -156,6 +248,66 @@ class DiscTest(unpack_on_x.UnpackTest):
             self.assertEqual((program, args[:2]), (os.path.join(case.bin, "zenity"), ["--error", "--title=Zukora"]))
             self.assertIn(CANNOT_RUN, args[2])
             self.assertEqual(self.session.windows_named("^Zukora$"), [], "no launcher window")
+
+    def test_autorun_explains_a_setup_that_cannot_start(self):
+        prefix = self.without_system_qt()
+        rows = [
+            # (what is wrong with the medium's copy, what the message must name)
+            ("a library cut short", lambda case: open(case.path("lib/libQt6Gui.so.6"), "r+b").truncate(0),
+             "libQt6Gui.so.6"),
+            # The loader maps the parts of a library that are not there, and the first touch kills the process.
+            ("a library cut off midway", lambda case: open(case.path("lib/libQt6Gui.so.6"), "r+b").truncate(4096),
+             "(BUS)"),
+            # The system's copy, hidden as on a desktop without Qt, is what the loader finds instead.
+            ("a library missing", lambda case: os.remove(case.path("lib/libQt6Widgets.so.6")), "libQt6Widgets.so.6"),
+            ("the platform plugin missing",
+             lambda case: os.remove(case.path("lib/qt6/plugins/platforms/libqxcb.so")), "xcb"),
+        ]
+        for fault, make, named in rows:
+            with self.subTest(fault=fault):
+                case = self.disc_case()
+                subprocess.run(["chmod", "-R", "u+w", case.medium], check=True)
+                make(case)
+                env = {**self.session.env, "PATH": f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root}
+                done = subprocess.run([*prefix, "sh", case.path("autorun.sh")], cwd="/", env=env,
+                                      capture_output=True, text=True, timeout=60)
+                self.assertNotEqual(done.returncode, 0)
+                [(program, args)] = case.calls()
+                self.assertEqual((program, args[:2]), (os.path.join(case.bin, "zenity"),
+                                                       ["--error", "--title=Zukora"]))
+                self.assertIn(CANNOT_RUN, args[2])
+                self.assertIn(named, args[2])
+                self.assertIn(f"código {done.returncode}" if done.returncode < 128 else
+                              f"sinal {done.returncode - 128}", args[2])
+                self.assertEqual(self.session.windows_named("^Zukora$"), [], "no launcher window")
+
+    def test_the_message_window_needs_no_qt_and_no_terminal(self):
+        prefix = self.without_system_qt()
+        case = DiscCase()
+        self.cases.append(case)
+        os.remove(os.path.join(case.bin, "zenity"))
+        # A kdialog that needs the system's Qt, as KDE's does: with Qt hidden it cannot start.
+        tried = os.path.join(case.logs, "kdialog-tried")
+        unpack_on_x.write_executable(os.path.join(case.bin, "kdialog"),
+                                     f"#!/bin/sh\ntouch {unpack_on_x.quoted(tried)}\n"
+                                     f"exec {unpack_on_x.quoted(unpack_on_x.X_USER)} \"$@\"\n")
+        helper = os.path.join(unpack_on_x.MEDIUM, "Utils", "show-message")
+        env = {**self.session.env, "PATH": f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root}
+        # No terminal: a session of its own, nothing on the three standard descriptors.
+        shown = subprocess.Popen([*prefix, "sh", helper, "--error", "Zukora", "O Setup não pôde ser iniciado."],
+                                 env=env, cwd="/", stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            window = wait_for("the message window", lambda: (self.session.windows_named("^Zukora$") or [None])[0], 20)
+            self.assertTrue(os.path.exists(tried), "kdialog was not tried first")
+            [tool] = [child for child, _ in desktop.children(shown.pid)]
+            self.assertEqual(os.readlink(f"/proc/{tool}/exe"), shutil.which("xmessage"))
+            self.assertNotIn("libQt6", " ".join(mapped_files(tool)))
+            self.assertIsNone(shown.poll(), "the helper waits for its window")
+        finally:
+            shown.terminate()
+            shown.wait(timeout=10)
+        wait_for("the window to close with the helper", lambda: self.session.windows_named("^Zukora$") == [], 10)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace zuk {
 
+// The medium's autorun.sh takes this status for "reported already" and shows
+// no message of its own for it.
 inline constexpr int kFailureExitStatus = 1;
 
 // Shows a critical message box over parent naming the failure, then asks the
