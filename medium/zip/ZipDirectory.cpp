@@ -174,15 +174,22 @@ void ApplyZip64Extra(ZipEntry& entry, std::uint32_t& disk) {
 
 ZipDirectory ReadDirectory(const ArchiveSource& archive) {
     const EndRecord end = ReadEndRecords(archive);
-    if (end.directoryOffset > end.position || end.directorySize > end.position - end.directoryOffset)
-        Damaged("o diretório central está fora do arquivo");
+    if (end.directorySize > end.position) Damaged("o diretório central está fora do arquivo");
 
     ZipDirectory directory;
     directory.rawComment = end.comment;
-    // The directory ends where the end record begins; what it says beyond
-    // that is the length of what was put in front of the archive.
-    directory.bytesInFront = end.position - end.directoryOffset - end.directorySize;
-    directory.directoryStart = end.directoryOffset + directory.bytesInFront;
+    // The directory ends where the end record begins; what its stated offset
+    // falls short of that is the length of what was put in front of the
+    // archive.
+    directory.directoryStart = end.position - end.directorySize;
+    if (end.directoryOffset <= directory.directoryStart) {
+        directory.bytesInFront = directory.directoryStart - end.directoryOffset;
+    } else if (end.entries == 0 || Read(archive, directory.directoryStart, 4, "").U32(0) != kCentralSignature) {
+        Damaged("o diretório central está fora do arquivo");
+    }
+    // Else an offset past the directory's place: zip -fz writing to a pipe
+    // states all ones there and no ZIP64 end record. The directory is found
+    // where its size puts it, and the entries' own offsets are taken as they are.
     const Block central = Read(archive, directory.directoryStart, end.directorySize, "o diretório central está fora do arquivo");
 
     directory.entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(end.entries, central.Size() / kCentralSize)));
@@ -211,7 +218,7 @@ ZipDirectory ReadDirectory(const ArchiveSource& archive) {
         entry.extra = central.Text(at + kCentralSize + nameLength, extraLength);
         ApplyZip64Extra(entry, disk);
         if (disk != 0) Split();
-        if (entry.localHeaderOffset > directory.directoryStart - directory.bytesInFront)
+        if (entry.localHeaderOffset >= directory.directoryStart - directory.bytesInFront)
             Damaged("o cabeçalho local de \"" + entry.rawName + "\" está fora do arquivo");
         entry.localHeaderOffset += directory.bytesInFront;
         if (entry.method == kStored && !entry.Encrypted() && entry.compressedSize != entry.size)

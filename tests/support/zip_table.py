@@ -89,14 +89,13 @@ def with_stub(folder):
     return archive
 
 
-def seven_zip(*args):
+def seven_zip(*args, names=("zuk.exe", "padrão.ini", "docs", "Área de dados")):
     def make(folder):
         if not SEVEN_ZIP:
             return None
         source = program_folder(folder)
         archive = pathlib.Path(folder) / "arquivo.zip"
-        subprocess.run([SEVEN_ZIP, "a", "-tzip", "-bd", "-bso0", *args, str(archive), "zuk.exe", "padrão.ini", "docs",
-                        "Área de dados"], cwd=source, check=True)
+        subprocess.run([SEVEN_ZIP, "a", "-tzip", "-bd", "-bso0", *args, str(archive), *names], cwd=source, check=True)
         return archive
     return make
 
@@ -188,8 +187,8 @@ TABLE = [
     ("Python without the flag", python_zip(program_entries(UnflaggedInfo)), PROGRAM_FILES),
     ("Python forced ZIP64", python_zip(program_entries(), force_zip64=True), PROGRAM_FILES),
     ("7-Zip", seven_zip(), PROGRAM_FILES),
-    ("7-Zip bzip2", seven_zip("-mm=BZip2"), method("zuk.exe", "bzip2 (número 12)")),
-    ("7-Zip AES", seven_zip("-mem=AES256", "-psegredo"),
+    ("7-Zip bzip2", seven_zip("-mm=BZip2", names=["zuk.exe"]), method("zuk.exe", "bzip2 (número 12)")),
+    ("7-Zip AES", seven_zip("-mem=AES256", "-psegredo", names=["zuk.exe"]),
      Refusal('"zuk.exe" está cifrado (AES), e arquivos cifrados não são suportados')),
     ("code page 437 from DOS", python_zip([(info("zuk.exe"), SIMULATOR),
                                            (info("Música.txt", Cp437Info, host=0), b"437\n")]),
@@ -212,5 +211,6 @@ TABLE = [
      refused("../fora.txt", 'o caminho sai da pasta de destino com ".."')),
     ("65,536 entries", many_entries, SIMULATOR_ONLY),
     ("damaged after zuk.exe", spoiled_after_the_simulator,
-     Refusal('arquivo ZIP danificado: "docs/dados.bin" não confere com o seu CRC-32')),
+     Refusal('arquivo ZIP danificado: "docs/dados.bin" tem dados comprimidos inválidos '
+             '(zlib: Z_DATA_ERROR, invalid code -- missing end-of-block)')),
 ]

@@ -18,6 +18,7 @@ import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import zipfile
 import zlib
@@ -125,6 +126,24 @@ class UnzipTool(unittest.TestCase):
         if cls.loader == WINE_32 and not wine_runs_32_bit_programs():
             raise unittest.SkipTest(f"{WINE_32} cannot run here (no 32-bit support): the i686 build is not run")
 
+    @staticmethod
+    def wine_run(name):
+        # A read-only folder that an interrupted run left behind would stop
+        # WineRun from clearing its work folder.
+        for folder in (winetest.WORK / name).glob("*/" + READ_ONLY_NAME):
+            read_only(folder).__exit__()
+        return winetest.WineRun(name)
+
+    @staticmethod
+    def run_wine(command, env, cwd):
+        """Runs a Wine program: status, standard output and error. The output goes to
+        files, not pipes: the Wine server that a run may start inherits them and
+        lingers, and a pipe would only end when the server does."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            status = subprocess.run(command, env=env, cwd=cwd, stdout=out, stderr=err, timeout=120).returncode
+            out.seek(0), err.seek(0)
+            return status, out.read().decode("utf-8"), err.read().decode("utf-8")
+
     def run_tool(self, wine, archive, folder):
         tool = wine.work / "Programas com espaço" / "unzip.exe"
         if not tool.exists():
@@ -133,9 +152,7 @@ class UnzipTool(unittest.TestCase):
         # Wine joins these into one command line, quoting what holds blanks,
         # and the tool's C runtime splits it again.
         env = dict(wine.env, WINELOADER=self.loader)
-        done = subprocess.run([self.loader, str(tool), W(archive), "-d", W(folder)], env=env,
-                              cwd=wine.work, capture_output=True, timeout=120)
-        return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+        return self.run_wine([self.loader, str(tool), W(archive), "-d", W(folder)], env, wine.work)
 
     def outside(self, wine, folder):
         """Every path below the run's folder and the C: drive's root, but FOLDER, what is in
@@ -150,7 +167,7 @@ class UnzipTool(unittest.TestCase):
             if folder.exists() else {}
 
     def test_archives(self):
-        with winetest.WineRun("unzip_tool") as wine:
+        with self.wine_run("unzip_tool") as wine:
             for name, make, outcome in CASES:
                 with self.subTest(archive=name):
                     case = wine.work / f"Caso {name.replace('.', '')} ção"
@@ -187,13 +204,13 @@ class UnzipTool(unittest.TestCase):
                             self.assertIn("recusada", lines[0])
 
     def test_usage(self):
-        with winetest.WineRun("unzip_usage") as wine:
+        with self.wine_run("unzip_usage") as wine:
             for args in [[], ["-d"], ["a.zip", "b.zip"], ["a.zip", "-x"]]:
                 with self.subTest(args=args):
-                    done = subprocess.run([self.loader, str(self.unzip), *args], env=dict(wine.env, WINELOADER=self.loader), cwd=wine.work,
-                                          capture_output=True, timeout=60)
-                    self.assertNotEqual(done.returncode, 0)
-                    self.assertEqual(done.stderr.decode(), "uso: unzip ARQUIVO.zip [-d PASTA]\r\n")
+                    status, _, err = self.run_wine([self.loader, str(self.unzip), *args],
+                                                   dict(wine.env, WINELOADER=self.loader), wine.work)
+                    self.assertNotEqual(status, 0)
+                    self.assertEqual(err, "uso: unzip ARQUIVO.zip [-d PASTA]\r\n")
 
     def unpack_into(self, wine, case, make, folder):
         """Makes the archive in CASE and unpacks it into FOLDER: status, out, err, archive."""
@@ -211,10 +228,11 @@ class UnzipTool(unittest.TestCase):
 
     def assert_nothing_beside(self, folder):
         """No staging folder is left beside FOLDER."""
-        self.assertEqual(sorted(p.name for p in folder.parent.iterdir() if p != folder), [])
+        if folder.parent.exists():
+            self.assertEqual(sorted(p.name for p in folder.parent.iterdir() if p != folder), [])
 
     def test_archives_people_make(self):
-        with winetest.WineRun("unzip_people") as wine:
+        with self.wine_run("unzip_people") as wine:
             for name, make, expected in zip_table.TABLE:
                 with self.subTest(archive=name):
                     case = wine.work / name.replace(".", "").replace(" ", "_")
@@ -236,7 +254,7 @@ class UnzipTool(unittest.TestCase):
         earlier = {"zuk.exe": b"MZ versao antiga", "antigo.txt": b"do usuario", "docs/velho.txt": b"fica"}
         good = zip_table.python_zip(zip_table.program_entries())
         damaged = zip_table.spoiled_after_the_simulator
-        with winetest.WineRun("unzip_over") as wine:
+        with self.wine_run("unzip_over") as wine:
             def prepared(name):
                 case = wine.work / name
                 folder = case / "Escolhida" / "ZUK"
@@ -255,7 +273,7 @@ class UnzipTool(unittest.TestCase):
             with self.subTest("damaged after zuk.exe: the folder as it was"):
                 case, folder = prepared("damaged")
                 result = self.unpack_into(wine, case, damaged, folder)
-                self.assert_refused(result, 'arquivo ZIP danificado: "docs/dados.bin" não confere com o seu CRC-32',
+                self.assert_refused(result, dict((row[0], row[2]) for row in zip_table.TABLE)["damaged after zuk.exe"],
                                     result[3])
                 self.assertEqual(self.files_in(folder), earlier)
                 self.assert_nothing_beside(folder)
@@ -274,7 +292,7 @@ class UnzipTool(unittest.TestCase):
 
             with self.subTest("a place that cannot be written: the system's reason"):
                 case = wine.work / "readonly"
-                chosen = case / "Somente leitura"
+                chosen = case / READ_ONLY_NAME
                 chosen.mkdir(parents=True)
                 folder = chosen / "ZUK"
                 with read_only(chosen) as how:
@@ -285,6 +303,7 @@ class UnzipTool(unittest.TestCase):
                 self.assertFalse(folder.exists())
 
 
+READ_ONLY_NAME = "Somente leitura"
 # Wine's wording of ERROR_ACCESS_DENIED, as FormatMessage gives it.
 ACCESS_DENIED = "Access denied."
 
@@ -307,10 +326,10 @@ class read_only:
         return self.how
 
     def __exit__(self, *exc):
-        if self.how == "chmod":
+        if os.geteuid() != 0:
             self.folder.chmod(0o755)
-        elif self.how == "chattr":
-            subprocess.run(["chattr", "-i", str(self.folder)], check=True)
+        elif shutil.which("chattr"):
+            subprocess.run(["chattr", "-i", str(self.folder)], capture_output=True)
         return False
 
 
