@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace zuk::zip {
 
@@ -63,6 +64,9 @@ bool Fits(const ArchiveSource& archive, std::uint64_t offset, std::uint64_t leng
 
 Block Read(const ArchiveSource& archive, std::uint64_t offset, std::uint64_t length, const std::string& what) {
     if (!Fits(archive, offset, length)) Damaged(what);
+    // Only a central directory can be this long, and only in a 32-bit program.
+    if (length > std::numeric_limits<std::size_t>::max() / 2)
+        throw ArchiveError("o diretório central é grande demais para ser lido por este programa");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
     archive.ReadAt(offset, bytes);
     return Block(std::move(bytes));
