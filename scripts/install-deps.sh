@@ -10,7 +10,7 @@ run_packages=(
     zlib1g-dev
 )
 test_packages=(
-    libgtest-dev wine64 wine python3-pefile icoutils procps clang libclang-rt-14-dev
+    libgtest-dev wine64 wine python3-pefile icoutils procps clang libclang-rt-14-dev 7zip
     dbus dbus-daemon at-spi2-core python3-gi libx11-dev libxcb1-dev openbox
 )
 

@@ -18,9 +18,15 @@ namespace {
 ArchiveFile::ArchiveFile(const std::wstring& path) : path_(path) {
     file_.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
-    if (!file_) FailRead(L"não foi possível abrir \"" + path + L"\"", GetLastError());
+    if (!file_) {
+        const DWORD code = GetLastError();
+        FailRead(L"não foi possível abrir \"" + path + L"\"", code);
+    }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file_.Get(), &size)) FailRead(L"não foi possível ler \"" + path + L"\"", GetLastError());
+    if (!GetFileSizeEx(file_.Get(), &size)) {
+        const DWORD code = GetLastError();
+        FailRead(L"não foi possível ler \"" + path + L"\"", code);
+    }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
 }
 
@@ -33,8 +39,10 @@ void ArchiveFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) con
         where.OffsetHigh = static_cast<DWORD>(at >> 32);
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(into.size() - done, 1 << 20));
         DWORD got = 0;
-        if (!ReadFile(file_.Get(), into.data() + done, want, &got, &where))
-            FailRead(L"não foi possível ler \"" + path_ + L"\"", GetLastError());
+        if (!ReadFile(file_.Get(), into.data() + done, want, &got, &where)) {
+            const DWORD code = GetLastError();  // before the text is built, which may call the system
+            FailRead(L"não foi possível ler \"" + path_ + L"\"", code);
+        }
         if (got == 0) Fail(kCannotReadArchive, L"\"" + path_ + L"\" terminou antes do esperado");
         done += got;
     }

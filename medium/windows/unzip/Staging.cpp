@@ -88,7 +88,10 @@ Staging::Staging(const std::wstring& target, const std::wstring& shown) : target
         if (MakeFreshFolder(target + tag, path_, code)) return;
         if (targetIsNew_) FailWrite(shown, code);
     }
-    if (targetIsNew_) MakeFolderPath(target, shown), targetIsNew_ = false;
+    if (targetIsNew_) {  // a drive root, which has no folder beside it
+        MakeFolderPath(target, shown);
+        targetIsNew_ = false;
+    }
     // Only the target itself can be written: the staging folder goes inside.
     if (!MakeFreshFolder(target + L"\\" + tag, path_, code)) FailWrite(shown, code);
 }

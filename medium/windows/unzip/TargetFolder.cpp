@@ -13,11 +13,14 @@ namespace zuk::unzip {
 using medium::SystemReason;
 
 std::wstring ExtendedFolder(const std::wstring& folder) {
+    const auto refuse = [&](DWORD code) {
+        Fail(kCannotWrite, L"a pasta \"" + folder + L"\" não pode ser usada: " + SystemReason(code));
+    };
     DWORD length = GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);
+    if (length == 0) refuse(GetLastError());
     std::wstring full(length, L'\0');
-    if (length != 0) length = GetFullPathNameW(folder.c_str(), length, full.data(), nullptr);
-    const DWORD code = GetLastError();
-    if (length == 0) Fail(kCannotWrite, L"a pasta \"" + folder + L"\" não pode ser usada: " + SystemReason(code));
+    length = GetFullPathNameW(folder.c_str(), length, full.data(), nullptr);
+    if (length == 0) refuse(GetLastError());
     full.resize(length);
     while (full.size() > 3 && full.back() == L'\\') full.pop_back();
     if (full.starts_with(L"\\\\?\\")) return full;
