@@ -23,6 +23,10 @@ import tempfile
 import unittest
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+import zip_table  # noqa: E402
+
 MEDIUM_CHECK = DEMO_MEDIUM = None
 
 BUTTONS = ["cmdreadme", "cmdocodigo", "cmdmonografia", "cmdinstjava", "cmdinsprolog", "cmdmanualuser", "cmdsimvec"]
@@ -213,12 +217,18 @@ BROKEN_MEDIA = [
     ("archive without zuk.exe at its top level", archive_with_simulator_in_a_folder,
      {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip não tem zuk.exe no nível superior (está em ZUK/zuk.exe)"),
      False),
+    # Windows in the words of the medium's unzip.exe, Linux as Info-ZIP's unzip would meet it.
     ("archive with a climbing entry", archive_with_climbing_entry,
-     {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip: a entrada ../fora.txt sai da pasta de destino"), False),
+     {"cmdsimvec": BOTH}, {"windows": 'Simulador\\bin\\ZUK.zip: a entrada "../fora.txt" foi recusada: o caminho sai da '
+                                      'pasta de destino com ".."; nada foi descompactado',
+                           "linux": "Simulador/bin/ZUK.zip: a entrada ../fora.txt sai da pasta de destino"}, False),
+    # unzip.exe writes a link's target as a file of its own: only Linux follows it.
     ("archive with a link leading out", archive_with_link_out,
-     {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip: a entrada dados é uma ligação para fora"), False),
+     {"cmdsimvec": LIN}, "Simulador/bin/ZUK.zip: a entrada dados é uma ligação para fora", False),
     ("damaged archive", archive_damaged,
-     {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip não é um ZIP legível: a entrada "), False),
+     {"cmdsimvec": BOTH}, {"windows": 'Simulador\\bin\\ZUK.zip: arquivo ZIP danificado: "zuk.exe" ',
+                           "linux": 'Simulador/bin/ZUK.zip não é um ZIP legível: arquivo ZIP danificado: "zuk.exe" '},
+     False),
     ("autorun.inf whose icon is missing", autorun_icon("Zukora.ico"),
      {"autorun": WIN}, "autorun.inf, icon=: falta Zukora.ico", True),
     ("autorun.inf in UTF-16 whose program is missing", autorun_inf_in_utf16("Iniciar.exe"),
@@ -350,6 +360,32 @@ class CompletedMedium(Fixture):
         rows = {row["id"]: row for row in json.loads(out)["rows"]}
         self.assertEqual(rows["cmdinstjava"]["windows"]["problems"], [])
         self.assertFalse(rows["cmdinstjava"]["linux"]["ok"])
+
+
+class ArchiveTable(Fixture):
+    """The unzip tool's table of archives (tests/support/zip_table.py) as the
+    medium's simulator archive: the check's Windows verdict on each is what
+    the medium's unzip.exe does with it, in the tool's own words."""
+
+    def test_the_windows_verdict_is_the_unzip_tools(self):
+        medium = self.completed_copy()
+        shown = "Simulador\\bin\\ZUK.zip"
+        for index, (name, make, expected) in enumerate(zip_table.TABLE):
+            with self.subTest(archive=name):
+                folder = os.path.join(self.work, f"row{index}")
+                os.mkdir(folder)
+                archive = make(folder)
+                if archive is None:
+                    self.skipTest(f"{name}: its tool is not installed")
+                shutil.copyfile(archive, os.path.join(medium, ARCHIVE))
+                status, out, err = run_check("--json", medium)
+                self.assertIn(status, (0, 1), err)
+                row = next(row for row in json.loads(out)["rows"] if row["id"] == "cmdsimvec")
+                if isinstance(expected, zip_table.Files):
+                    want = [] if "zuk.exe" in expected else [shown + " não tem zuk.exe no nível superior"]
+                else:
+                    want = [shown + ": " + expected]
+                self.assertEqual(row["windows"]["problems"], want)
 
 
 class UnreadableMedia(Fixture):

@@ -1,17 +1,21 @@
 #include "EntryName.h"
 
+#include "ArchiveWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace zuk::unzip {
+namespace zuk::zip {
 namespace {
 
-ZipEntry Named(std::string raw, bool utf8) {
+ZipEntry Named(std::string raw, bool utf8, Host host = Host::Dos, std::string extra = "") {
     ZipEntry entry;
     entry.rawName = std::move(raw);
-    entry.utf8Name = utf8;
+    entry.flags = utf8 ? 0x800 : 0;
+    entry.host = static_cast<std::uint8_t>(host);
+    entry.extra = std::move(extra);
     return entry;
 }
 
@@ -27,6 +31,38 @@ TEST(DecodeName, TakesUtf8NamesAsTheyAreAndRefusesBrokenOnes) {
         SCOPED_TRACE(broken);
         EXPECT_THROW(DecodeName(Named(broken, true)), ArchiveError);
     }
+}
+
+// zip -r on Linux and macOS, and Python without the flag, store UTF-8 names
+// unflagged; Info-ZIP adds the Unicode Path field to names it stores in
+// another encoding. The field counts only while its CRC matches the name.
+TEST(DecodeName, ReadsUnflaggedNamesAsTheirToolMeantThem) {
+    const std::string utf8 = "MeuPrograma/docs/Manual do Usuário.pdf";
+    const std::string cp437 = "M\x81sica.txt";
+    struct Case {
+        const char* what;
+        ZipEntry entry;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 from a Unix host", Named(utf8, false, Host::Unix), utf8},
+        {"UTF-8 from a macOS host", Named(utf8, false, Host::MacOs), utf8},
+        {"the same bytes from a DOS host", Named(utf8, false, Host::Dos), "MeuPrograma/docs/Manual do Usu\u251C\u00EDrio.pdf"},
+        {"code page 437 from a Unix host", Named(cp437, false, Host::Unix), "Müsica.txt"},
+        {"ASCII from a Unix host", Named("padrao.ini", false, Host::Unix), "padrao.ini"},
+        {"Unicode Path field", Named(cp437, false, Host::Ntfs, test::UnicodePathExtra("Mùsica.txt", test::Crc(cp437))),
+         "Mùsica.txt"},
+        {"Unicode Path field with a wrong CRC",
+         Named(cp437, false, Host::Ntfs, test::UnicodePathExtra("Outro.txt", test::Crc(cp437) ^ 1)), "Müsica.txt"},
+        {"the flag before the field", Named("Relatório.txt", true, Host::Dos, test::UnicodePathExtra("Outro.txt", test::Crc("Relatório.txt"))),
+         "Relatório.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DecodeName(c.entry), c.name);
+    }
+    EXPECT_EQ(DecodeComment("Vers\xC3\xA3o 1", static_cast<std::uint8_t>(Host::Unix)), "Versão 1");
+    EXPECT_EQ(DecodeComment("Cora\x87\x84o", static_cast<std::uint8_t>(Host::Dos)), "Coraçäo");
 }
 
 TEST(SafePath, SplitsAtEitherSeparatorAndDropsEmptyAndDotParts) {
@@ -74,4 +110,4 @@ TEST(SafePath, TheReasonNamesTheEntry) {
 }
 
 }  // namespace
-}  // namespace zuk::unzip
+}  // namespace zuk::zip

@@ -6,101 +6,129 @@
 #include <string>
 #include <vector>
 
-namespace zuk::unzip {
+#include "ArchiveWriter.h"
+#include "EntryInflater.h"
+
+namespace zuk::zip {
 namespace {
 
-// Archives written field by field after APPNOTE, small enough to read.
-class ArchiveWriter {
-public:
-    struct Entry {
-        std::string name;
-        std::string data;  // stored as it is
-        std::uint16_t flags = 0;
-        std::uint16_t method = 0;
-    };
+using test::ArchiveOptions;
+using test::TestEntry;
+using test::WriteArchive;
 
-    std::vector<std::uint8_t> Write(const std::vector<Entry>& entries, const std::string& comment = "") {
-        std::vector<std::uint8_t> central;
-        for (const Entry& e : entries) {
-            const auto offset = static_cast<std::uint32_t>(out_.size());
-            U32(out_, 0x04034b50), U16(out_, 20), U16(out_, e.flags), U16(out_, e.method), U16(out_, 0), U16(out_, 0);
-            U32(out_, 0), U32(out_, Size(e.data)), U32(out_, Size(e.data)), U16(out_, Size(e.name)), U16(out_, 0);
-            Text(out_, e.name), Text(out_, e.data);
-            U32(central, 0x02014b50), U16(central, 20), U16(central, 20), U16(central, e.flags), U16(central, e.method);
-            U16(central, 0), U16(central, 0), U32(central, 0), U32(central, Size(e.data)), U32(central, Size(e.data));
-            U16(central, Size(e.name)), U16(central, 0), U16(central, 0), U16(central, 0), U16(central, 0);
-            U32(central, 0), U32(central, offset), Text(central, e.name);
-        }
-        const auto directoryOffset = static_cast<std::uint32_t>(out_.size());
-        out_.insert(out_.end(), central.begin(), central.end());
-        U32(out_, 0x06054b50), U16(out_, 0), U16(out_, 0), U16(out_, Size(entries)), U16(out_, Size(entries));
-        U32(out_, Size(central)), U32(out_, directoryOffset), U16(out_, Size(comment)), Text(out_, comment);
-        return out_;
+// Every file entry's name and bytes, as the unzip tool would write them.
+std::vector<std::pair<std::string, std::string>> Unpacked(const std::vector<std::uint8_t>& bytes) {
+    const MemorySource source(bytes);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const PlannedEntry& item : CheckArchive(source).entries) {
+        if (item.path.isFolder) continue;
+        std::string data;
+        EntryData(source, item, [&](const std::uint8_t* piece, std::size_t size) { data.append(piece, piece + size); });
+        files.emplace_back(item.name, data);
     }
-
-private:
-    template <typename T>
-    static std::uint32_t Size(const T& t) {
-        return static_cast<std::uint32_t>(t.size());
-    }
-    static void U16(std::vector<std::uint8_t>& v, std::uint32_t x) {
-        v.push_back(x & 0xFF), v.push_back(x >> 8 & 0xFF);
-    }
-    static void U32(std::vector<std::uint8_t>& v, std::uint32_t x) { U16(v, x & 0xFFFF), U16(v, x >> 16); }
-    static void Text(std::vector<std::uint8_t>& v, const std::string& s) { v.insert(v.end(), s.begin(), s.end()); }
-
-    std::vector<std::uint8_t> out_;
-};
-
-std::string Data(Bytes bytes) { return std::string(bytes.begin(), bytes.end()); }
+    return files;
+}
 
 TEST(ZipDirectory, ReadsEveryEntryAndFindsItsDataThroughTheLocalHeader) {
-    const auto archive = ArchiveWriter().Write(
-        {{"Pasta/", ""}, {"Pasta/Relatório.txt", "conteúdo", 0x800}, {"M\x81sica.txt", "cp437"}},
-        "comment with PK\x05\x06 inside");
-    const auto entries = ReadCentralDirectory(archive);
+    const auto archive = WriteArchive(
+        {{"Pasta/", ""}, {"Pasta/Relatório.txt", "conteúdo", 0, 0x800}, {"M\x81sica.txt", "cp437"}},
+        {.comment = "comment with PK\x05\x06 inside"});
+    const ZipDirectory directory = ReadDirectory(MemorySource(archive));
+    const auto& entries = directory.entries;
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[1].rawName, "Pasta/Relatório.txt");
-    EXPECT_TRUE(entries[1].utf8Name);
-    EXPECT_FALSE(entries[2].utf8Name);
-    EXPECT_EQ(entries[1].method, Method::Stored);
-    EXPECT_EQ(Data(EntryData(archive, entries[1])), "conteúdo");
-    EXPECT_EQ(Data(EntryData(archive, entries[2])), "cp437");
+    EXPECT_TRUE(entries[1].Utf8Flag());
+    EXPECT_FALSE(entries[2].Utf8Flag());
+    EXPECT_EQ(entries[1].method, kStored);
+    EXPECT_EQ(directory.rawComment, "comment with PK\x05\x06 inside");
+    const auto files = Unpacked(archive);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].second, "conteúdo");
+    EXPECT_EQ(files[1], (std::pair<std::string, std::string>{"Müsica.txt", "cp437"}));
 }
 
 TEST(ZipDirectory, AnArchiveWithoutEntriesIsNoError) {
-    EXPECT_TRUE(ReadCentralDirectory(ArchiveWriter().Write({})).empty());
+    EXPECT_TRUE(ReadDirectory(MemorySource(WriteArchive({}))).entries.empty());
 }
 
-TEST(ZipDirectory, RefusesDamagedAndUnsupportedArchives) {
-    const auto good = ArchiveWriter().Write({{"a.txt", "aaaa"}, {"b.txt", "bbbb"}});
+// ZIP64 fields where tools put them (zip -fz, Python, archives past 4 GiB or
+// 65,535 entries) and bytes in front (a self-extracting stub) change nothing
+// in what comes out.
+TEST(ZipDirectory, ReadsZip64FieldsAndAllowsForBytesInFront) {
+    const std::string text = "Relatório do simulador\n";
+    const std::vector<TestEntry> plain = {{"zuk.exe", "MZ programa", 8}, {"docs/leia-me.txt", text, 0}};
+    std::vector<TestEntry> zip64 = plain;
+    for (TestEntry& e : zip64) e.zip64 = true;
+    const std::string stub = "MZ" + std::string(5000, '\x90');
+    const std::vector<std::pair<std::string, std::string>> expected = {{"zuk.exe", "MZ programa"},
+                                                                        {"docs/leia-me.txt", text}};
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
+        std::uint64_t inFront;
+    };
+    const std::vector<Case> cases = {
+        {"plain", WriteArchive(plain), 0},
+        {"ZIP64 extra fields", WriteArchive(zip64), 0},
+        {"ZIP64 end record", WriteArchive(plain, {.zip64End = true}), 0},
+        {"ZIP64 everywhere", WriteArchive(zip64, {.zip64End = true}), 0},
+        {"stub in front", WriteArchive(plain, {.prefix = stub}), stub.size()},
+        {"stub in front of ZIP64", WriteArchive(zip64, {.prefix = stub, .zip64End = true}), stub.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadDirectory(MemorySource(c.bytes)).bytesInFront, c.inFront);
+        EXPECT_EQ(Unpacked(c.bytes), expected);
+    }
+}
+
+TEST(ZipDirectory, ReadsMoreThan65535EntriesThroughTheZip64EndRecord) {
+    std::vector<TestEntry> many;
+    for (int i = 0; i < 65536; ++i) many.push_back({"f/" + std::to_string(i), std::to_string(i)});
+    const auto bytes = WriteArchive(many, {.zip64End = true});
+    const auto files = Unpacked(bytes);
+    ASSERT_EQ(files.size(), 65536u);
+    EXPECT_EQ(files.back(), (std::pair<std::string, std::string>{"f/65535", "65535"}));
+}
+
+TEST(ZipDirectory, RefusesDamagedAndUnsupportedArchives) {
+    const auto good = WriteArchive({{"a.txt", "aaaa"}, {"b.txt", "bbbb"}});
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
     };
     std::vector<Case> cases = {
-        {"too short", {good.begin(), good.begin() + 10}},
-        {"cut before its directory ends", {good.begin(), good.end() - 30}},
-        {"text", std::vector<std::uint8_t>(100, 'x')},
-        {"encrypted", ArchiveWriter().Write({{"a.txt", "aaaa", 1}})},
-        {"another method", ArchiveWriter().Write({{"a.txt", "aaaa", 0, 12}})},
+        {"too short", {good.begin(), good.begin() + 10}, "não é um arquivo ZIP (curto demais)"},
+        {"cut before its directory ends", {good.begin(), good.end() - 30},
+         "não é um arquivo ZIP (o fim do diretório central não foi encontrado)"},
+        {"text", std::vector<std::uint8_t>(100, 'x'), "não é um arquivo ZIP (o fim do diretório central não foi encontrado)"},
+        {"encrypted", WriteArchive({{"a.txt", "aaaa", 0, 1}}),
+         "\"a.txt\" está cifrado, e arquivos cifrados não são suportados"},
+        {"another method", WriteArchive({{"a.txt", "aaaa", 12}}),
+         "\"a.txt\" usa o método de compressão bzip2 (número 12), que não é suportado"},
     };
     auto wrongCount = good;
     wrongCount[wrongCount.size() - 22 + 10] = 3;  // total entries in the end record
     wrongCount[wrongCount.size() - 22 + 8] = 3;
-    cases.push_back({"more entries announced than there are", wrongCount});
+    cases.push_back({"more entries announced than there are", wrongCount,
+                     "arquivo ZIP danificado: a entrada 3 do diretório central não é válida"});
     auto badLocal = good;
     badLocal[0] = 'X';
-    cases.push_back({"local header spoiled", badLocal});
+    cases.push_back({"local header spoiled", badLocal, "arquivo ZIP danificado: o cabeçalho local de \"a.txt\" não foi encontrado"});
+    auto split = good;
+    split[split.size() - 22 + 4] = 1;  // number of this disk
+    cases.push_back({"one volume of several", split, "arquivos ZIP divididos em vários volumes não são suportados"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_THROW(
-            {
-                for (const ZipEntry& entry : ReadCentralDirectory(c.bytes)) EntryData(c.bytes, entry);
-            },
-            ArchiveError);
+        try {
+            CheckArchive(MemorySource(c.bytes));
+            ADD_FAILURE() << "not refused";
+        } catch (const ArchiveError& error) {
+            EXPECT_EQ(error.what(), c.reason);
+        }
     }
 }
 
 }  // namespace
-}  // namespace zuk::unzip
+}  // namespace zuk::zip

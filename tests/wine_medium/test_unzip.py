@@ -1,8 +1,16 @@
 #!/usr/bin/python3
-"""The medium's unzip.exe (the i686 build that ships, see winetest) under Wine, run as Setup runs it:
-unzip.exe ARCHIVE -d FOLDER, with blanks and accents in the tool's own path,
-the archive's and the folder's. One table of archives: what each must leave
-in FOLDER, or that it must fail, write nothing and say why in one line.
+"""The medium's unzip.exe under Wine, run as Setup runs it: unzip.exe ARCHIVE
+-d FOLDER, with blanks and accents in the tool's own path, the archive's and
+the folder's. The medium carries the i686 build; it runs where Wine can run
+32-bit programs (the class UnzipTool), and the x86_64 build of the same
+source runs everywhere (UnzipToolX64).
+
+Two tables of archives: the unzip tool's own, and the archives of
+tests/support/zip_table.py, made with the tools that people zip a program
+folder with. For each: what it must leave in FOLDER, or that it must fail
+with exactly its reason, having written nothing, not even FOLDER. Then what
+is already in FOLDER: an earlier unpacking is updated, and a damaged archive,
+a link inside FOLDER or a place that cannot be written leave it as it was.
 """
 
 import os
@@ -10,16 +18,21 @@ import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import zipfile
 import zlib
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "wine"))
+TESTS = pathlib.Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(TESTS / "wine"))
+sys.path.insert(0, str(TESTS / "support"))
 
 import winetest  # noqa: E402
+import zip_table  # noqa: E402
 
 W = winetest.windows_path
-UNZIP = winetest.LAUNCHER_DIR / "medium-programs" / "Utils" / "unzip.exe"
+UNZIP_32 = winetest.WIN32_DIR / "medium-programs" / "Utils" / "unzip.exe"
+UNZIP_64 = winetest.WIN64_DIR / "medium-programs" / "Utils" / "unzip.exe"
 
 
 class Cp437Info(zipfile.ZipInfo):
@@ -76,8 +89,7 @@ def spoiled(data):
 
 
 # name, how the archive is made, outcome: "unpacked" (GOOD_FILES in FOLDER),
-# "refused" (non-zero, FOLDER not even made), "damaged" (non-zero, no file
-# left of the entry that failed; entries before it may stay, as they are whole)
+# "refused" (a name refused) or "damaged": non-zero, FOLDER not even made
 CASES = [
     ("good", lambda path: write_archive(path, GOOD), "unpacked"),
     ("climbs out with ..", lambda path: write_archive(path, slip("../fora.txt")), "refused"),
@@ -94,16 +106,42 @@ CASES = [
 
 
 class UnzipTool(unittest.TestCase):
+    """The i686 unzip.exe that the medium carries."""
+    unzip = UNZIP_32
+    loader = winetest.WINE32_LOADER
+
+    @classmethod
+    def setUpClass(cls):
+        if cls.loader == winetest.WINE32_LOADER and not winetest.runs_i386():
+            raise unittest.SkipTest(f"{cls.loader} cannot run here (no 32-bit support): the i686 build is not run")
+
+    @staticmethod
+    def wine_run(name):
+        # A read-only folder that an interrupted run left behind would stop
+        # WineRun from clearing its work folder.
+        for folder in (winetest.WORK / name).glob("*/" + READ_ONLY_NAME):
+            read_only(folder).__exit__()
+        return winetest.WineRun(name)
+
+    @staticmethod
+    def run_wine(command, env, cwd):
+        """Runs a Wine program: status, standard output and error. The output goes to
+        files, not pipes: the Wine server that a run may start inherits them and
+        lingers, and a pipe would only end when the server does."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            status = subprocess.run(command, env=env, cwd=cwd, stdout=out, stderr=err, timeout=120).returncode
+            out.seek(0), err.seek(0)
+            return status, out.read().decode("utf-8"), err.read().decode("utf-8")
+
     def run_tool(self, wine, archive, folder):
         tool = wine.work / "Programas com espaço" / "unzip.exe"
         if not tool.exists():
             tool.parent.mkdir()
-            shutil.copyfile(UNZIP, tool)
+            shutil.copyfile(self.unzip, tool)
         # Wine joins these into one command line, quoting what holds blanks,
         # and the tool's C runtime splits it again.
-        done = subprocess.run([winetest.WINE, str(tool), W(archive), "-d", W(folder)], env=wine.env,
-                              cwd=wine.work, capture_output=True, timeout=60)
-        return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+        env = dict(wine.env, WINELOADER=self.loader)
+        return self.run_wine([self.loader, str(tool), W(archive), "-d", W(folder)], env, wine.work)
 
     def outside(self, wine, folder):
         """Every path below the run's folder and the C: drive's root, but FOLDER, what is in
@@ -112,8 +150,13 @@ class UnzipTool(unittest.TestCase):
         found |= {str(p) for p in wine.work.rglob("*")}
         return {p for p in found if not (p.startswith(str(folder)) or str(folder).startswith(p + "/"))}
 
+    @staticmethod
+    def files_in(folder):
+        return {p.relative_to(folder).as_posix(): p.read_bytes() for p in folder.rglob("*") if p.is_file()} \
+            if folder.exists() else {}
+
     def test_archives(self):
-        with winetest.WineRun("unzip_tool") as wine:
+        with self.wine_run("unzip_tool") as wine:
             for name, make, outcome in CASES:
                 with self.subTest(archive=name):
                     case = wine.work / f"Caso {name.replace('.', '')} ção"
@@ -143,24 +186,146 @@ class UnzipTool(unittest.TestCase):
                         lines = err.splitlines()
                         self.assertEqual(len(lines), 1, err)
                         self.assertTrue(lines[0].startswith("unzip: "), lines[0])
-                        written = sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if p.is_file()) \
-                            if folder.exists() else []
-                        if name == "data spoiled":
-                            self.assertNotIn("Pasta de cima/guardado.bin", written, "the spoiled entry is not left")
-                        else:
-                            self.assertEqual(written, [], "nothing to unpack")
+                        # All or nothing: not even the entries before the damaged one stay.
+                        self.assertEqual(self.files_in(folder), {}, "nothing to unpack")
+                        self.assertFalse(folder.exists(), "everything is checked before anything is written")
                         if outcome == "refused":
                             self.assertIn("recusada", lines[0])
-                            self.assertFalse(folder.exists(), "the names are checked before anything is written")
 
     def test_usage(self):
-        with winetest.WineRun("unzip_usage") as wine:
+        with self.wine_run("unzip_usage") as wine:
             for args in [[], ["-d"], ["a.zip", "b.zip"], ["a.zip", "-x"]]:
                 with self.subTest(args=args):
-                    done = subprocess.run([winetest.WINE, str(UNZIP), *args], env=wine.env, cwd=wine.work,
-                                          capture_output=True, timeout=60)
-                    self.assertNotEqual(done.returncode, 0)
-                    self.assertEqual(done.stderr.decode(), "uso: unzip ARQUIVO.zip [-d PASTA]\r\n")
+                    status, _, err = self.run_wine([self.loader, str(self.unzip), *args],
+                                                   dict(wine.env, WINELOADER=self.loader), wine.work)
+                    self.assertNotEqual(status, 0)
+                    self.assertEqual(err, "uso: unzip ARQUIVO.zip [-d PASTA]\r\n")
+
+    def unpack_into(self, wine, case, make, folder):
+        """Makes the archive in CASE and unpacks it into FOLDER: status, out, err, archive."""
+        archive = make(case)
+        if archive is None:
+            return None
+        status, out, err = self.run_tool(wine, archive, folder)
+        return status, out, err, archive
+
+    def assert_refused(self, result, reason, archive=None):
+        status, out, err = result[:3]
+        self.assertNotEqual(status, 0, out)
+        where = f'"{W(archive)}": ' if archive else ""
+        self.assertEqual(err, f"unzip: {where}{reason}\r\n")
+
+    def assert_nothing_beside(self, folder):
+        """No staging folder is left beside FOLDER."""
+        if folder.parent.exists():
+            self.assertEqual(sorted(p.name for p in folder.parent.iterdir() if p != folder), [])
+
+    def test_archives_people_make(self):
+        with self.wine_run("unzip_people") as wine:
+            for name, make, expected in zip_table.TABLE:
+                with self.subTest(archive=name):
+                    case = wine.work / name.replace(".", "").replace(" ", "_")
+                    case.mkdir()
+                    folder = case / "Escolhida com espaço" / "ZUK"
+                    result = self.unpack_into(wine, case, make, folder)
+                    if result is None:
+                        self.skipTest(f"{name}: its tool is not installed")
+                    status, out, err, archive = result
+                    if isinstance(expected, zip_table.Files):
+                        self.assertEqual((status, err), (0, ""), out)
+                        self.assertEqual(self.files_in(folder), dict(expected))
+                    else:
+                        self.assert_refused(result, expected, archive)
+                        self.assertFalse(folder.exists(), "nothing is written for a refused archive")
+                    self.assert_nothing_beside(folder)
+
+    def test_what_is_already_in_the_folder(self):
+        earlier = {"zuk.exe": b"MZ versao antiga", "antigo.txt": b"do usuario", "docs/velho.txt": b"fica"}
+        good = zip_table.python_zip(zip_table.program_entries())
+        damaged = zip_table.spoiled_after_the_simulator
+        with self.wine_run("unzip_over") as wine:
+            def prepared(name):
+                case = wine.work / name
+                folder = case / "Escolhida" / "ZUK"
+                for path, data in earlier.items():
+                    (folder / path).parent.mkdir(parents=True, exist_ok=True)
+                    (folder / path).write_bytes(data)
+                return case, folder
+
+            with self.subTest("an earlier unpacking: the archive's files replaced, the others kept"):
+                case, folder = prepared("again")
+                status, out, err, _ = self.unpack_into(wine, case, good, folder)
+                self.assertEqual((status, err), (0, ""), out)
+                self.assertEqual(self.files_in(folder), {**earlier, **zip_table.PROGRAM})
+                self.assert_nothing_beside(folder)
+
+            with self.subTest("damaged after zuk.exe: the folder as it was"):
+                case, folder = prepared("damaged")
+                result = self.unpack_into(wine, case, damaged, folder)
+                self.assert_refused(result, dict((row[0], row[2]) for row in zip_table.TABLE)["damaged after zuk.exe"],
+                                    result[3])
+                self.assertEqual(self.files_in(folder), earlier)
+                self.assert_nothing_beside(folder)
+
+            with self.subTest("a link inside the folder leading out"):
+                case, folder = prepared("link")
+                away = case / "Fora"
+                away.mkdir()
+                shutil.rmtree(folder / "docs")
+                (folder / "docs").symlink_to(away, target_is_directory=True)
+                result = self.unpack_into(wine, case, good, folder)
+                self.assert_refused(result, f'"{W(folder)}\\docs" é uma junção ou ligação simbólica, que levaria '
+                                            "arquivos para fora da pasta de destino; nada foi descompactado")
+                self.assertEqual(list(away.iterdir()), [])
+                self.assertEqual(self.files_in(folder), {k: v for k, v in earlier.items() if not k.startswith("docs/")})
+
+            with self.subTest("a place that cannot be written: the system's reason"):
+                case = wine.work / "readonly"
+                chosen = case / READ_ONLY_NAME
+                chosen.mkdir(parents=True)
+                folder = chosen / "ZUK"
+                with read_only(chosen) as how:
+                    if how is None:
+                        self.skipTest("no way to make a folder read-only for this user")
+                    result = self.unpack_into(wine, case, good, folder)
+                self.assert_refused(result, f'não foi possível gravar "{W(folder)}": {ACCESS_DENIED}')
+                self.assertFalse(folder.exists())
+
+
+READ_ONLY_NAME = "Somente leitura"
+# Wine's wording of ERROR_ACCESS_DENIED, as FormatMessage gives it.
+ACCESS_DENIED = "Access denied."
+
+
+class read_only:
+    """A folder that no one may write into while the block runs: without
+    write permission, or for root, who ignores that, marked immutable."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.how = None
+
+    def __enter__(self):
+        if os.geteuid() != 0:
+            self.folder.chmod(0o555)
+            self.how = "chmod"
+        elif shutil.which("chattr") and subprocess.run(["chattr", "+i", str(self.folder)],
+                                                       capture_output=True).returncode == 0:
+            self.how = "chattr"
+        return self.how
+
+    def __exit__(self, *exc):
+        if os.geteuid() != 0:
+            self.folder.chmod(0o755)
+        elif shutil.which("chattr"):
+            subprocess.run(["chattr", "-i", str(self.folder)], capture_output=True)
+        return False
+
+
+class UnzipToolX64(UnzipTool):
+    """The x86_64 build of the same source."""
+    unzip = UNZIP_64
+    loader = winetest.WINE64_LOADER
 
 
 if __name__ == "__main__":

@@ -26,9 +26,9 @@ bool Climbs(std::string_view name) {
     return std::find(parts.begin(), parts.end(), "..") != parts.end();
 }
 
-// Where an entry would land if unpacked, as Info-ZIP's unzip does it, is
-// not the question: an archive meant for a medium holds plain relative
-// names, and anything else is reported.
+// On Linux the medium hands the archive to Info-ZIP's unzip. Where an entry
+// would land as that tool unpacks it is not the question: an archive meant
+// for a medium holds plain relative names, and anything else is reported.
 void CheckEntriesStayInside(const ZipContents& zip, const std::string& shown, SystemResult& result) {
     for (const ZipEntry& entry : zip.entries) {
         if (IsAbsoluteName(entry.name))
@@ -102,16 +102,24 @@ void CheckForLinux(const std::string& archive, const ZipContents& zip, const std
 }  // namespace
 
 void CheckSimulatorArchive(const View& view, const std::string& file, const std::string& shown, SystemResult& result) {
+    if (view.system == System::Windows) {
+        // The medium's own unzip.exe unpacks it there: its verdict, in its words.
+        if (const std::string refusal = UnzipExeRefusal(file); !refusal.empty()) {
+            result.problems.push_back(shown + ": " + refusal);
+            return;
+        }
+    }
     const ZipContents zip = ReadZip(file);
     if (!zip.error.empty()) {
         result.problems.push_back(shown + " não é um ZIP legível: " + zip.error);
         return;
     }
-    CheckEntriesStayInside(zip, shown, result);
-    if (view.system == System::Windows)
+    if (view.system == System::Windows) {
         CheckForWindows(zip, shown, result);
-    else
-        CheckForLinux(file, zip, shown, result);
+        return;
+    }
+    CheckEntriesStayInside(zip, shown, result);
+    CheckForLinux(file, zip, shown, result);
 }
 
 }  // namespace zuk::mediumcheck

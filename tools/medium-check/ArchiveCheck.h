@@ -1,5 +1,7 @@
-// The simulator archive as "Descompactar Simulador" needs it: a readable
-// ZIP whose entries all stay inside the target folder, with zuk.exe at its
+// The simulator archive as "Descompactar Simulador" needs it: for Windows an
+// archive that the medium's unzip.exe unpacks (judged by the same reader,
+// and told in the tool's words), for Linux a readable ZIP whose entries all
+// stay inside the target folder; on both with zuk.exe at its
 // top level (the launcher looks for exactly that file after unpacking) and,
 // for Linux, a simulator the launcher can run: zuk.exe itself when it is a
 // Linux program, else the Linux simulator zuk beside it.

@@ -1,113 +1,127 @@
 #include "ZipArchive.h"
 
-#include <minizip/unzip.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdint>
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
-#include <memory>
+
+#include "ArchivePlan.h"
+#include "EntryInflater.h"
+#include "platform/linux/posix/ErrnoText.h"
+#include "platform/linux/posix/UniqueFd.h"
 
 namespace zuk::mediumcheck {
 
 namespace {
 
 constexpr std::size_t kHeadSize = 256;
-constexpr unsigned kMadeOnUnix = 3;
 constexpr std::uint32_t kDosFolderAttribute = 0x10;
-constexpr std::uint16_t kEncryptedFlag = 0x1;
 
-struct ZipCloser {
-    void operator()(void* zip) const { ::unzClose(zip); }
+class FileSource : public zip::ArchiveSource {
+public:
+    explicit FileSource(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info {};
+        if (!fd_ || ::fstat(fd_.Get(), &info) != 0) Fail();
+        size_ = static_cast<std::uint64_t>(info.st_size);
+    }
+    std::uint64_t Size() const override { return size_; }
+    void ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const override {
+        std::size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t got = ::pread(fd_.Get(), into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) Fail();
+            if (got == 0) throw zip::ArchiveError("o arquivo terminou antes do esperado");
+            done += static_cast<std::size_t>(got);
+        }
+    }
+
+private:
+    [[noreturn]] static void Fail() { throw zip::ArchiveError("não foi possível lê-lo: " + ErrnoText(errno)); }
+    UniqueFd fd_;
+    std::uint64_t size_ = 0;
 };
-using ZipHandle = std::unique_ptr<void, ZipCloser>;
 
-ZipHandle OpenZip(const std::string& archive) { return ZipHandle(::unzOpen64(archive.c_str())); }
+// The entries with their names decoded and their data found, without the
+// Windows rules for names: Info-ZIP's unzip, which the Linux medium hands
+// over to, has its own.
+struct ReadEntries {
+    zip::ZipDirectory directory;
+    std::vector<zip::PlannedEntry> entries;
+};
 
-std::string ErrorText(int code) {
-    switch (code) {
-        case UNZ_CRCERROR: return "soma de verificação errada";
-        case UNZ_BADZIPFILE: return "estrutura ZIP danificada";
-        case UNZ_ERRNO: return "erro de leitura";
-        case UNZ_INTERNALERROR: return "erro interno do leitor de ZIP";
-        default: return "dados danificados (código " + std::to_string(code) + ")";
+ReadEntries Read(const zip::ArchiveSource& source) {
+    ReadEntries read;
+    read.directory = zip::ReadDirectory(source);
+    for (const zip::ZipEntry& entry : read.directory.entries) {
+        zip::PlannedEntry item;
+        item.entry = entry;
+        item.name = zip::DecodeName(entry);
+        if (const std::string refusal = zip::MethodRefusal(entry, item.name); !refusal.empty())
+            throw zip::ArchiveError(refusal);
+        item.dataOffset = zip::LocateData(source, read.directory, entry, item.name);
+        read.entries.push_back(std::move(item));
     }
-}
-
-// Reads the current entry to its end, keeping its first bytes; the closing
-// call checks the checksum. Returns an error text, empty on success.
-std::string ReadCurrent(void* zip, std::string& head, std::size_t keep, std::ofstream* out) {
-    int code = ::unzOpenCurrentFile(zip);
-    if (code != UNZ_OK) return ErrorText(code);
-    std::array<char, 64 * 1024> buffer{};
-    int got = 0;
-    while ((got = ::unzReadCurrentFile(zip, buffer.data(), buffer.size())) > 0) {
-        const auto n = static_cast<std::size_t>(got);
-        if (head.size() < keep) head.append(buffer.data(), std::min(n, keep - head.size()));
-        if (out) out->write(buffer.data(), got);
-    }
-    const int closed = ::unzCloseCurrentFile(zip);
-    if (got < 0) return ErrorText(got);
-    if (closed != UNZ_OK) return ErrorText(closed);
-    return {};
-}
-
-bool CurrentInfo(void* zip, unz_file_info64& info, std::string& name) {
-    if (::unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-    name.assign(info.size_filename, '\0');
-    return ::unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) == UNZ_OK;
+    return read;
 }
 
 }  // namespace
 
 ZipContents ReadZip(const std::string& archive) {
     ZipContents contents;
-    const ZipHandle zip = OpenZip(archive);
-    if (!zip) {
-        contents.error = "não é um arquivo ZIP legível";
-        return contents;
+    try {
+        const FileSource source(archive);
+        for (const zip::PlannedEntry& item : Read(source).entries) {
+            ZipEntry entry;
+            entry.name = item.name;
+            entry.unixMode = item.entry.UnixMode();
+            entry.folder = (!entry.name.empty() && (entry.name.back() == '/' || entry.name.back() == '\\')) ||
+                           S_ISDIR(entry.unixMode) || (item.entry.externalAttributes & kDosFolderAttribute) != 0;
+            entry.symlink = S_ISLNK(entry.unixMode);
+            const std::size_t keep = entry.symlink ? SIZE_MAX : kHeadSize;
+            zip::EntryData(source, item, [&](const std::uint8_t* data, std::size_t size) {
+                if (entry.head.size() < keep)
+                    entry.head.append(reinterpret_cast<const char*>(data), std::min(size, keep - entry.head.size()));
+            });
+            contents.entries.push_back(std::move(entry));
+        }
+    } catch (const zip::ArchiveError& error) {
+        contents.error = error.what();
+        contents.entries.clear();
     }
-    int code = ::unzGoToFirstFile(zip.get());
-    while (code == UNZ_OK) {
-        unz_file_info64 info{};
-        ZipEntry entry;
-        if (!CurrentInfo(zip.get(), info, entry.name)) {
-            contents.error = "índice do ZIP danificado";
-            return contents;
-        }
-        if ((info.version >> 8) == kMadeOnUnix) entry.unixMode = static_cast<std::uint32_t>(info.external_fa >> 16);
-        entry.folder = (!entry.name.empty() && entry.name.back() == '/') || S_ISDIR(entry.unixMode) ||
-                       (info.external_fa & kDosFolderAttribute) != 0;
-        entry.symlink = S_ISLNK(entry.unixMode);
-        if (info.flag & kEncryptedFlag) {
-            contents.error = "a entrada " + entry.name + " é cifrada";
-            return contents;
-        }
-        const std::string problem = ReadCurrent(zip.get(), entry.head, entry.symlink ? SIZE_MAX : kHeadSize, nullptr);
-        if (!problem.empty()) {
-            contents.error = "a entrada " + entry.name + " não pode ser lida: " + problem;
-            return contents;
-        }
-        contents.entries.push_back(std::move(entry));
-        code = ::unzGoToNextFile(zip.get());
-    }
-    if (code != UNZ_END_OF_LIST_OF_FILE) contents.error = ErrorText(code);
     return contents;
 }
 
-bool ExtractZipEntry(const std::string& archive, const std::string& entryName, const std::string& file) {
-    const ZipHandle zip = OpenZip(archive);
-    if (!zip || ::unzLocateFile(zip.get(), entryName.c_str(), 1) != UNZ_OK) return false;
-    unz_file_info64 info{};
-    std::string name;
-    if (!CurrentInfo(zip.get(), info, name)) return false;
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        std::string head;
-        if (!out || !ReadCurrent(zip.get(), head, 0, &out).empty()) return false;
+std::string UnzipExeRefusal(const std::string& archive) {
+    try {
+        zip::CheckArchive(FileSource(archive));
+        return {};
+    } catch (const zip::ArchiveError& error) {
+        return error.what();
     }
-    const std::uint32_t mode = (info.version >> 8) == kMadeOnUnix ? static_cast<std::uint32_t>(info.external_fa >> 16) & 0777 : 0;
-    return ::chmod(file.c_str(), mode != 0 ? mode : 0644) == 0;
+}
+
+bool ExtractZipEntry(const std::string& archive, const std::string& entryName, const std::string& file) {
+    try {
+        const FileSource source(archive);
+        for (const zip::PlannedEntry& item : Read(source).entries) {
+            if (item.name != entryName) continue;
+            {
+                std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                zip::EntryData(source, item, [&](const std::uint8_t* data, std::size_t size) {
+                    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+                });
+                if (!out.flush()) return false;
+            }
+            const std::uint32_t mode = item.entry.UnixMode() & 0777;
+            return ::chmod(file.c_str(), mode != 0 ? mode : 0644) == 0;
+        }
+    } catch (const zip::ArchiveError&) {
+    }
+    return false;
 }
 
 }  // namespace zuk::mediumcheck

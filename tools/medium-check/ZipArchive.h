@@ -1,7 +1,8 @@
-// Reads a ZIP archive with minizip: every entry's name, kind and permission
-// bits, and every entry's data read through to its end, so that a damaged
-// entry (bad checksum, cut short) makes the archive unreadable here just as
-// it would stop the unzip tool.
+// The simulator archive read with the medium's own ZIP reader (medium/zip):
+// every entry's name, kind and permission bits, and every entry's data read
+// through to its CRC-32, so that a damaged entry makes the archive
+// unreadable here just as it would stop the unzip tool. For Windows the
+// archive is judged exactly as the medium's unzip.exe judges it.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 namespace zuk::mediumcheck {
 
 struct ZipEntry {
-    std::string name;            // as stored: "/" separated, maybe with a trailing "/"
+    std::string name;            // decoded to UTF-8: "/" or "\" separated, maybe with a trailing separator
     bool folder = false;
     bool symlink = false;
     std::uint32_t unixMode = 0;  // permission bits when made on a Unix system, else 0
@@ -24,6 +25,10 @@ struct ZipContents {
 };
 
 ZipContents ReadZip(const std::string& archive);
+
+// What the medium's unzip.exe says when it refuses the archive, in its own
+// words; empty when it would unpack it.
+std::string UnzipExeRefusal(const std::string& archive);
 
 // Writes one entry's data to a file with the entry's permission bits (0644
 // when it has none). False when the entry cannot be read or written.

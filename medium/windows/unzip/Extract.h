@@ -1,28 +1,16 @@
-// Unpacks a whole archive into a folder on Windows. The directory is read
-// and every name checked before the first byte is written, so an archive
-// with one unsafe or damaged directory entry leaves nothing behind.
+// Unpacks a whole archive into a folder on Windows, all or nothing: the
+// directory, every name, the way into the folder and every local header are
+// checked before the first byte is written; the entries are unpacked into a
+// staging folder and move into the target only when every one of them came
+// out whole.
 #pragma once
 
 #include <string>
 
 #include "Console.h"
+#include "Failure.h"
 
 namespace zuk::unzip {
-
-// Exit status of the tool, one per kind of failure.
-enum ExitStatus : int {
-    kSuccess = 0,
-    kUsage = 1,
-    kCannotReadArchive = 2,
-    kBadArchive = 3,  // damaged, unsupported, or an entry refused
-    kCannotWrite = 4,
-};
-
-// A failure with the one line that tells the user why.
-struct Failure {
-    ExitStatus status;
-    std::wstring reason;
-};
 
 // Throws Failure.
 void ExtractArchive(const std::wstring& archive, const std::wstring& folder, const Console& console);

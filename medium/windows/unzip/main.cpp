@@ -1,9 +1,10 @@
 // The medium's unzip tool for Windows: unzip.exe ARCHIVE [-d FOLDER].
 // Unpacks every entry of ARCHIVE into FOLDER (the current folder without
-// -d), creating folders as needed and overwriting what is there, and never
-// stops to ask: Setup waits for it. Lists each entry on its console as it
-// goes; on failure prints one line saying why and ends with a non-zero
-// status (see ExitStatus). Arguments come from the C runtime's wmain, split
+// -d), all or nothing, creating folders as needed, replacing the archive's
+// files that are there and keeping the others, and never stops to ask:
+// Setup waits for it. Lists each entry on its console as it goes; on failure
+// prints one line saying why, leaves FOLDER as it was and ends with a
+// non-zero status (see ExitStatus). Arguments come from the C runtime's wmain, split
 // as every Windows C program splits its command line.
 #include <windows.h>
 

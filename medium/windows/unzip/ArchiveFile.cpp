@@ -1,0 +1,51 @@
+#include "ArchiveFile.h"
+
+#include <algorithm>
+
+#include "../common/WinText.h"
+#include "Failure.h"
+
+namespace zuk::unzip {
+
+namespace {
+
+[[noreturn]] void FailRead(const std::wstring& what, DWORD code) {
+    Fail(kCannotReadArchive, what + L": " + medium::SystemReason(code));
+}
+
+}  // namespace
+
+ArchiveFile::ArchiveFile(const std::wstring& path) : path_(path) {
+    file_.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    if (!file_) {
+        const DWORD code = GetLastError();
+        FailRead(L"não foi possível abrir \"" + path + L"\"", code);
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file_.Get(), &size)) {
+        const DWORD code = GetLastError();
+        FailRead(L"não foi possível ler \"" + path + L"\"", code);
+    }
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void ArchiveFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const std::uint64_t at = offset + done;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(into.size() - done, 1 << 20));
+        DWORD got = 0;
+        if (!ReadFile(file_.Get(), into.data() + done, want, &got, &where)) {
+            const DWORD code = GetLastError();  // before the text is built, which may call the system
+            FailRead(L"não foi possível ler \"" + path_ + L"\"", code);
+        }
+        if (got == 0) Fail(kCannotReadArchive, L"\"" + path_ + L"\" terminou antes do esperado");
+        done += got;
+    }
+}
+
+}  // namespace zuk::unzip

@@ -1,0 +1,43 @@
+// A folder beside the target folder (inside it when only the target can be
+// written) that receives the unpacked files; only when every entry has come
+// out whole do they move into the target, and if a move fails, those already
+// made are undone. Whatever stays in the staging folder goes with it.
+#pragma once
+
+#include <string>
+
+#include "ArchivePlan.h"
+
+namespace zuk::unzip {
+
+class Staging {
+public:
+    // Makes the folders that lead to the target and the staging folder.
+    // Throws Failure with the system's reason.
+    Staging(const std::wstring& target, const std::wstring& shown);
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    ~Staging();
+
+    const std::wstring& Path() const { return path_; }
+
+    // Moves every entry of the plan from the staging folder into the target:
+    // the whole folder at once when the target is new, else file by file,
+    // replacing the archive's files and keeping every other one. Throws
+    // Failure, with the target as it was.
+    void PlaceInto(const zip::ArchivePlan& plan);
+
+private:
+    void PlaceFileByFile(const zip::ArchivePlan& plan);
+
+    std::wstring target_;
+    std::wstring shown_;
+    std::wstring path_;
+    bool targetIsNew_ = false;
+};
+
+// Every level of an absolute \\?\ folder path that is missing. Throws Failure
+// with the reason of the level that could not be made.
+void MakeFolderPath(const std::wstring& path, const std::wstring& shown);
+
+}  // namespace zuk::unzip

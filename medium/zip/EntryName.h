@@ -1,0 +1,45 @@
+// What an entry's stored name means: its text, and the folder path below the
+// target folder that it stands for on Windows, or why it has none.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ZipDirectory.h"
+
+namespace zuk::zip {
+
+// The stored name as UTF-8, read as the tools that wrote it meant it:
+// 1. with general-purpose bit 11, UTF-8 as it is;
+// 2. else the Unicode Path extra field (0x7075), when its CRC-32 matches the
+//    stored name, that is, when no later tool renamed the entry without it;
+// 3. else, from an archive made on Unix or macOS, a name that is valid UTF-8
+//    and holds non-ASCII bytes is UTF-8 (what zip -r and other tools write
+//    there without the flag);
+// 4. else code page 437, the one APPNOTE gives for names without the flag.
+// Throws ArchiveError for a bit-11 name that is not valid UTF-8.
+std::string DecodeName(const ZipEntry& entry);
+
+// The archive comment by the same rules, for an archive made on `host`.
+std::string DecodeComment(const std::string& rawComment, std::uint8_t host);
+
+struct EntryPath {
+    std::vector<std::string> parts;  // folder names, then the file's own name; UTF-8
+    bool isFolder = false;           // the stored name ends in a separator
+};
+
+// The parts of a decoded name, separated by '/' or '\' (archives made on
+// Windows use either). Throws ArchiveError for a name that would land
+// outside the target folder or that Windows would take for something else:
+// absolute, with a drive or any ':', a ".." part, a part ending in a dot or
+// a blank (Windows drops those, so two names could meet), a reserved device
+// name, characters Windows forbids in names, or nothing at all.
+EntryPath SafePath(const std::string& decodedName);
+
+// The path as Windows tells files apart: parts joined by '/', with letters
+// of either case made one. Two entries with one key land on one file.
+std::string WindowsKey(const std::vector<std::string>& parts);
+
+bool IsValidUtf8(const std::string& text);
+
+}  // namespace zuk::zip

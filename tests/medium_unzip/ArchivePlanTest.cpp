@@ -1,0 +1,113 @@
+#include "ArchivePlan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ArchiveWriter.h"
+#include "EntryInflater.h"
+
+namespace zuk::zip {
+namespace {
+
+using test::TestEntry;
+using test::WriteArchive;
+
+// The reason CheckArchive gives, or "" when it accepts the archive.
+std::string Verdict(const std::vector<TestEntry>& entries) {
+    const auto bytes = WriteArchive(entries);
+    try {
+        CheckArchive(MemorySource(bytes));
+        return "";
+    } catch (const ArchiveError& error) {
+        return error.what();
+    }
+}
+
+std::string ClashOf(const std::string& first, const std::string& second) {
+    return "as entradas \"" + first + "\" e \"" + second +
+           "\" dariam no mesmo nome no Windows, onde maiúsculas e minúsculas não se distinguem; nada foi descompactado";
+}
+
+// Two entries that land on one file on Windows leave one of them lost, so
+// the archive is refused before anything is written; folders that meet are
+// one folder, which loses nothing.
+TEST(ArchivePlan, RefusesEntriesThatWouldLandOnOneFile) {
+    struct Case {
+        std::vector<std::string> names;
+        std::string verdict;
+    };
+    const std::vector<Case> cases = {
+        {{"Leia-me.txt", "leia-me.txt"}, ClashOf("Leia-me.txt", "leia-me.txt")},
+        {{"zuk.exe", "docs/a.txt", "ZUK.EXE"}, ClashOf("zuk.exe", "ZUK.EXE")},
+        {{"Configuração.ini", "CONFIGURAÇÃO.INI"}, ClashOf("Configuração.ini", "CONFIGURAÇÃO.INI")},
+        {{"a/b.txt", "a\\b.txt"}, ClashOf("a/b.txt", "a\\b.txt")},
+        {{"a/./b.txt", "a//b.txt"}, ClashOf("a/./b.txt", "a//b.txt")},
+        {{"dados", "Dados/x.txt"}, ClashOf("dados", "Dados/x.txt")},
+        {{"Dados/x.txt", "dados"}, ClashOf("Dados/x.txt", "dados")},
+        {{"Dados/", "DADOS"}, ClashOf("Dados/", "DADOS")},
+        {{"Pasta/", "pasta/", "PASTA/a.txt", "pasta/b.txt"}, ""},
+        {{"Relatório.txt", "Relatorio.txt"}, ""},
+        {{"Manual do Usuário.pdf", "Manual do Usua\u0301rio.pdf"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<TestEntry> entries;
+        for (const std::string& name : c.names) entries.push_back({name, name.ends_with('/') ? "" : "x", 0, 0x800});
+        SCOPED_TRACE(c.names.back());
+        EXPECT_EQ(Verdict(entries), c.verdict);
+    }
+}
+
+TEST(ArchivePlan, NamesTheMethodsItRefuses) {
+    struct Case {
+        std::uint16_t method;
+        std::string named;
+    };
+    const std::vector<Case> cases = {{9, "Deflate64 (número 9)"}, {12, "bzip2 (número 12)"}, {14, "LZMA (número 14)"},
+                                     {93, "Zstandard (número 93)"}, {95, "XZ (número 95)"}, {98, "PPMd (número 98)"},
+                                     {6, "Implode (número 6)"}, {77, "77"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        EXPECT_EQ(Verdict({{"ok.txt", "a"}, {"dados.bin", "abc", c.method}}),
+                  "\"dados.bin\" usa o método de compressão " + c.named + ", que não é suportado");
+    }
+    EXPECT_EQ(Verdict({{"segredo.txt", "abc", 99, 1}}),
+              "\"segredo.txt\" está cifrado (AES), e arquivos cifrados não são suportados");
+}
+
+// The data is only good when it inflated to the stated size and CRC-32; a
+// zlib failure says that it is zlib's and what zlib said.
+TEST(EntryInflater, HoldsEveryEntryToItsSizeAndCrc) {
+    const std::string text(5000, 'z');
+    EXPECT_EQ(Verdict({{"a.txt", text, 8}, {"b.bin", "stored"}}), "");
+    EXPECT_EQ(Verdict({{"a.txt", text, 8, 0, 0, "", false, 0, true}}),
+              "arquivo ZIP danificado: \"a.txt\" não confere com o seu CRC-32");
+
+    std::vector<TestEntry> spoilt = {{"a.txt", text, 8}};
+    auto bytes = WriteArchive(spoilt);
+    bytes[30 + 5] = 0xFF;  // the first block header: a block type that does not exist
+    try {
+        CheckArchive(MemorySource(bytes));
+        ADD_FAILURE() << "not refused";
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "arquivo ZIP danificado: \"a.txt\" tem dados comprimidos inválidos (zlib: Z_DATA_ERROR, invalid block type)");
+    }
+}
+
+TEST(ArchivePlan, ChecksEveryLocalHeaderBeforeAnythingIsWritten) {
+    auto bytes = WriteArchive({{"zuk.exe", "MZ"}, {"dados.txt", "abc"}});
+    const std::size_t second = 30 + 7 + 2;  // past the first local header and its name and data
+    bytes[second + 8] = 8;                  // the method in the second local header
+    try {
+        PlanArchive(MemorySource(bytes));
+        ADD_FAILURE() << "not refused";
+    } catch (const ArchiveError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "arquivo ZIP danificado: o cabeçalho local de \"dados.txt\" não confere com o diretório central");
+    }
+}
+
+}  // namespace
+}  // namespace zuk::zip
