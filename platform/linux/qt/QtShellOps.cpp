@@ -83,6 +83,8 @@ public:
     const QString& Chosen() const { return chosen_; }
 
     void accept() override {
+        // An Enter passed on after the dialog has closed accepts nothing more.
+        if (!isVisible()) return;
         const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = nameField != nullptr ? nameField->text() : QString();
         // A quote in the field is the dialog's own mark for a list of names,
