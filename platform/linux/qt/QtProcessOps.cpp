@@ -102,9 +102,13 @@ bool QtProcessOps::Wait(ProcessHandle process) {
         // been asked to quit (a desktop logout does that), every loop's exec()
         // returns at once, and the wait would spin on it until the process
         // ended. The quit stays pending for the main loop, which goes on with
-        // it once the wait has returned.
-        while ((state = StateOf(descriptor)) == State::Running)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // it once the wait has returned. EventLoopExec, as exec() passes it,
+        // keeps the idle steps behind everything else, the end of the process
+        // included: without it the toolkit's event dispatcher runs them as
+        // plain timers, each before whatever else is waiting.
+        constexpr QEventLoop::ProcessEventsFlags kAsInALoop =
+            QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec;
+        while ((state = StateOf(descriptor)) == State::Running) QCoreApplication::processEvents(kAsInALoop);
     }
     // Input that came at the very end goes to the swallower too.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
