@@ -67,12 +67,12 @@ void ClosePopups() {
 //
 // Qt's own acceptance in folder mode takes the folder from the view's
 // selection first and reads the field only when nothing is selected. That
-// selection follows the typing one keystroke at a time: each prefix that
-// names a known folder gets selected, and the earlier ones are let go only
-// while the field has the keyboard focus and only for folders that the
-// folder model, filled in the background, already knows. A parent folder, or
-// the folder shown when the typing went through its path, can so stay
-// selected and win over what the field says.
+// selection follows the text one change at a time: each text that names a
+// folder the folder model can point at gets it selected, and the folders
+// selected before are let go only while the field has the keyboard focus. A
+// parent folder, or the folder shown when the typing went through its path,
+// can so stay selected and win over what the field says, depending on what
+// the completion list and the model hold as the text changes.
 class CheckedFileDialog : public QFileDialog {
 public:
     explicit CheckedFileDialog(QWidget* parent) : QFileDialog(parent, Qt::Widget) {}
