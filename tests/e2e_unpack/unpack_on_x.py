@@ -668,7 +668,7 @@ class UnpackTest(unittest.TestCase):
                         f.write("não é uma pasta\n")
                 self.enter_in_field_and_accept(setup, desktop_folder, text or folder, how, accept, folder, refusal)
 
-        # The first case: the dialog at the home folder, which has no desktop folder.
+        # A full path typed while the dialog shows the home folder, which has no desktop folder.
         self.stop_launchers()
         bare_home = os.path.join(case.root, "casa sem mesa")
         os.makedirs(bare_home)
