@@ -30,6 +30,10 @@ inline constexpr const char* kFolderNameUnusable =
     "A pasta escolhida não pode ser usada: o nome contém \" ou \\. Escolha outra pasta.";
 inline constexpr const char* kFolderPathTooLong =
     "O caminho da pasta escolhida é longo demais e não pode ser usado. Escolha outra pasta.";
+// Where the user names the folder in a text field; the path follows on a line
+// of its own.
+inline constexpr const char* kFolderNotFound = "A pasta indicada não existe. Escolha outra pasta.";
+inline constexpr const char* kNotAFolder = "O nome indicado não é de uma pasta. Escolha uma pasta.";
 
 // "Não foi possível iniciar "program": reason".
 inline std::string CannotStartText(const std::string& program, const std::string& reason) {

@@ -36,6 +36,8 @@ QUESTION = "Você deseja iniciar o Simulador?"
 WARNING = ("Ocorreu um erro ao descompactar o arquivo do simulador devido à erros de permissão.\n"
            "Favor executar o passo 3 do arquivo Readme manualmente.")
 REFUSED = "A pasta escolhida não pode ser usada"
+NOT_FOUND = "A pasta indicada não existe. Escolha outra pasta."
+NOT_A_FOLDER = "O nome indicado não é de uma pasta. Escolha uma pasta."
 REPORT = "O Setup encontrou um erro e será encerrado."
 DIALOG = "Please select a folder:"
 SIMULATOR = "Simulador ZUK"
@@ -625,6 +627,107 @@ class UnpackTest(unittest.TestCase):
                 setup.answer("n")
                 self.assert_unchanged(case, before, chosen)
                 wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
+
+    def test_the_folder_the_name_field_names_is_the_folder_used(self):
+        # Whatever the completion list and the view hold when the user accepts,
+        # the folder handed back is the one the name field names then.
+        case = self.new_case()
+        home = os.path.join(case.root, "casa")
+        desktop_folder = os.path.join(home, "Desktop")
+        os.makedirs(desktop_folder)
+        area = case.area
+        rows = [
+            # (what, the folder the field names, the field's text, how it gets there, how it is accepted,
+            #  the refusal or None); the dialog shows the desktop folder, where "Dentro" is at first alone
+            ("the only folder in the folder shown, full path", f"{desktop_folder}/Dentro", None, "type",
+             "Return, list open", None),
+            ("a full path outside the folder shown", f"{area}/simuladores/Destino", None, "type",
+             "Return, list open", None),
+            ("a full path outside, the list closed first", f"{area}/fechada/Destino", None, "type",
+             "Return, list closed", None),
+            ("a full path inside the folder shown", f"{desktop_folder}/Escolhida", None, "type", "Choose", None),
+            ("a full path outside the folder shown", f"{area}/pelo botão/Destino", None, "type", "Choose", None),
+            ("a name in the folder shown", f"{desktop_folder}/Relativa", "Relativa", "type", "Return", None),
+            ("a path from the home folder", f"{home}/Pasta pessoal", "~/Pasta pessoal", "type", "Return", None),
+            ("a pasted path", f"{area}/colada/Destino", None, "paste", "Return", None),
+            ("a pasted path with a trailing /", f"{area}/colada barra/Destino", f"{area}/colada barra/Destino/",
+             "paste", "Return", None),
+            # Pasted: xdotool drops accented letters now and then as it types them.
+            ("blanks, accents and .exe ", f"{area}/Instalação setup.exe com  espaços/ação", None, "paste",
+             "Return", None),
+            ("a folder that does not exist", f"{area}/não existe", None, "type", "Return", NOT_FOUND),
+            ("a file", f"{area}/leia-me.txt", None, "type", "Return", NOT_A_FOLDER),
+        ]
+        setup = self.start(case, home=home)
+        for what, folder, text, how, accept, refusal in rows:
+            with self.row(what=what, accept=accept):
+                if refusal is None:
+                    os.makedirs(folder, exist_ok=True)
+                elif refusal == NOT_A_FOLDER:
+                    with open(folder, "w") as f:
+                        f.write("não é uma pasta\n")
+                self.enter_in_field_and_accept(setup, desktop_folder, text or folder, how, accept, folder, refusal)
+
+        # A full path typed while the dialog shows the home folder, which has no desktop folder.
+        self.stop_launchers()
+        bare_home = os.path.join(case.root, "casa sem mesa")
+        os.makedirs(bare_home)
+        chosen = f"{area}/srv/simuladores/Destino final"
+        os.makedirs(chosen)
+        setup = self.start(case, home=bare_home)
+        with self.row(what="a full path from the home folder shown", accept="Return, list open"):
+            self.enter_in_field_and_accept(setup, bare_home, chosen, "type", "Return, list open", chosen, None)
+
+    def enter_in_field_and_accept(self, setup, shown, text, how, accept, folder, refusal):
+        """Puts text into the name field of a fresh dialog showing shown, accepts it as told and checks
+        that exactly folder was unpacked into, or that refusal was shown and nothing ran."""
+        case = setup.case
+        before = case.snapshot(folder)
+        calls = len(case.calls())
+        dialog = setup.open_dialog()
+        wait_for("the dialog to show its folder", lambda: setup.app.dialog_folder(DIALOG) == shown, 10)
+        setup.session.keys(dialog, "ctrl+a", "BackSpace")
+        if how == "type":
+            setup.session.type_text(dialog, text)
+            setup.wait_field(text)
+        else:
+            with Clipboard(self.session, text):
+                setup.session.keys(dialog, "ctrl+v")
+                setup.wait_field(text)
+        time.sleep(1)  # the user reads the list of completions
+        if accept == "Return, list open":
+            self.assertTrue(self.completion_list(setup), "the list of completions did not open")
+        if accept in ("Return, list closed", "Choose") and self.completion_list(setup):
+            setup.session.keys(dialog, "Escape")  # closes the list, not the dialog
+            wait_for("the list to close", lambda: not self.completion_list(setup), 5)
+            self.assertEqual(setup.dialogs(), [dialog], "Escape closed the dialog")
+        if accept == "Choose":
+            self.click_in_dialog(setup, "push button", "Choose")
+        else:
+            setup.session.keys(dialog, "Return")
+
+        if refusal is not None:
+            box = setup.wait_box("the refusal", 10)
+            self.assertEqual((box.title, box.text, box.buttons), ("Zukora", f"{refusal}\n{folder}", ["OK"]))
+            setup.answer("Return")
+            self.assertEqual(setup.dialogs(), [dialog], "the dialog closed with the refusal")
+            setup.cancel_dialog(dialog)
+            self.assertTrue(still_true(lambda: setup.boxes() == [], 0.5), "a box followed the cancel")
+            self.assertEqual(case.calls()[calls:], [], "a program ran")
+            self.assert_unchanged(case, before)
+        else:
+            box = setup.wait_box("the box after the unpacking")
+            self.assertEqual(case.calls()[calls:], [case.unzip_call(folder)])
+            self.assert_question(box)
+            self.assertEqual(sorted(os.listdir(os.path.join(folder, "ZUK"))), UNPACKED)
+            setup.answer("n")
+            self.assert_unchanged(case, before, folder)
+        wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
+
+    def completion_list(self, setup):
+        """Whether a window of Setup's other than its window and the dialog is on the screen: the name
+        field's list of completions."""
+        return bool(set(setup.visible_windows()) - {setup.window, *setup.dialogs()})
 
     def test_the_dialog_opens_at_the_desktop_folder_else_home(self):
         rows = [

@@ -62,6 +62,10 @@ bool ClickFolder(QFileDialog* files, const QString& name) {
     for (int row = 0; row < model.rowCount(list->rootIndex()); ++row) {
         const QModelIndex index = model.index(row, 0, list->rootIndex());
         if (index.data().toString() != name) continue;
+        // A real click takes the focus from the name field before it selects,
+        // and the dialog fills the field only from a selection made away from
+        // it; a click sent straight to the widget skips that step.
+        if (auto* field = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) field->clearFocus();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
         return true;
     }

@@ -90,17 +90,25 @@ bool QtProcessOps::Wait(ProcessHandle process) {
     const InputSwallower swallower;
     {
         const BusyPointer busy;
-        QEventLoop loop;
         IdleSteps idle(idleWork_);
+        // Wakes the wait when the process ends.
         QSocketNotifier ended(descriptor, QSocketNotifier::Read);
-        QObject::connect(&ended, &QSocketNotifier::activated, &loop, [&loop, &idle] {
-            // No step begins between the end and the loop's return.
+        QObject::connect(&ended, &QSocketNotifier::activated, &ended, [&idle] {
+            // No step begins between the end and the wait's return.
             idle.Stop();
-            loop.quit();
         });
-        // Any quit of the application ends every running loop, this one too;
-        // the wait goes on all the same until the process has ended.
-        while ((state = StateOf(descriptor)) == State::Running) loop.exec();
+        // Events are handled here as they come, sleeping in between, rather
+        // than in an event loop of the wait's own: once the application has
+        // been asked to quit (a desktop logout does that), every loop's exec()
+        // returns at once, and the wait would spin on it until the process
+        // ended. The quit stays pending for the main loop, which goes on with
+        // it once the wait has returned. EventLoopExec, as exec() passes it,
+        // keeps the idle steps behind everything else, the end of the process
+        // included: without it the toolkit's event dispatcher runs them as
+        // plain timers, each before whatever else is waiting.
+        constexpr QEventLoop::ProcessEventsFlags kAsInALoop =
+            QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec;
+        while ((state = StateOf(descriptor)) == State::Running) QCoreApplication::processEvents(kAsInALoop);
     }
     // Input that came at the very end goes to the swallower too.
     QCoreApplication::processEvents(QEventLoop::AllEvents);

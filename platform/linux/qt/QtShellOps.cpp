@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QString>
-#include <QStringList>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -20,6 +19,7 @@
 #include "platform/CommandLineRule.h"
 #include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
+#include "platform/linux/qt/TypedFolder.h"
 
 namespace zuk {
 
@@ -51,23 +51,72 @@ QString QTextUpToNul(const std::string& text) {
     return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
-// Refuses a folder that the command line cannot carry; the dialog stays open
-// so the user can choose another one.
+// Closes whatever popup is open: the name field's completion list, say,
+// which Enter leaves open when it accepts the folder. A popup is a window of
+// its own and would otherwise stay on screen over what follows.
+void ClosePopups() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) break;  // one that refuses to close
+    }
+}
+
+// Hands back the folder that the name field names at the moment the user
+// accepts, and refuses, with the dialog left open, a name that names no
+// folder or one that the command line cannot carry.
+//
+// Qt's own acceptance in folder mode takes the folder from the view's
+// selection first and reads the field only when nothing is selected. That
+// selection follows the text one change at a time: each text that names a
+// folder the folder model can point at gets it selected, and the folders
+// selected before are let go only while the field has the keyboard focus. A
+// parent folder, or the folder shown when the typing went through its path,
+// can so stay selected and win over what the field says, depending on what
+// the completion list and the model hold as the text changes.
 class CheckedFileDialog : public QFileDialog {
 public:
     explicit CheckedFileDialog(QWidget* parent) : QFileDialog(parent, Qt::Widget) {}
 
+    // The folder accepted last, taken as it was accepted: by the time the
+    // dialog's exec() returns, an open completion list may have acted on the
+    // same Enter and changed the field.
+    const QString& Chosen() const { return chosen_; }
+
     void accept() override {
-        // The dialog reads a quote in its name field as the start of a list
-        // of names, so the field's own text is looked at besides the result.
+        // An Enter passed on after the dialog has closed accepts nothing more.
+        if (!isVisible()) return;
         const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = nameField != nullptr ? nameField->text() : QString();
-        if (!FitsACommandLine(typed) || !FitsACommandLine(selectedFiles().value(0))) {
-            QMessageBox::warning(this, QString::fromUtf8(kApplicationTitle), QString::fromUtf8(kFolderNameUnusable));
-            return;
+        // A quote in the field is the dialog's own mark for a list of names,
+        // so the field is looked at besides the folder it names.
+        if (!FitsACommandLine(typed)) return Refuse(QString::fromUtf8(kFolderNameUnusable));
+        const TypedFolder named = FolderNamedBy(typed, directory().absolutePath());
+        switch (named.kind) {
+            case TypedFolder::Kind::Folder:
+                break;
+            case TypedFolder::Kind::Missing:
+                return Refuse(QString::fromUtf8(kFolderNotFound) + QLatin1Char('\n') + named.path);
+            case TypedFolder::Kind::NotAFolder:
+                return Refuse(QString::fromUtf8(kNotAFolder) + QLatin1Char('\n') + named.path);
+            case TypedFolder::Kind::TooLong:
+                return Refuse(QString::fromUtf8(kFolderPathTooLong));
+            case TypedFolder::Kind::Unreadable:
+                return Refuse(QString::fromStdString(
+                    CannotLookUpText(named.path.toStdString(), named.reason.toStdString())));
         }
-        QFileDialog::accept();
+        if (!FitsACommandLine(named.path)) return Refuse(QString::fromUtf8(kFolderNameUnusable));
+        chosen_ = named.path;
+        // Past QFileDialog's own acceptance, whose choice is the one above.
+        QDialog::accept();
     }
+
+private:
+    void Refuse(const QString& why) {
+        ClosePopups();
+        QMessageBox::warning(this, QString::fromUtf8(kApplicationTitle), why);
+    }
+
+    QString chosen_;
 };
 
 // The prompt above the folder view and the status area below it, which the
@@ -95,13 +144,6 @@ public:
         files->setFileMode(QFileDialog::Directory);
         files->setOption(QFileDialog::ShowDirsOnly);
         files->setDirectory(DesktopFolder());
-        // What the dialog hands back is what it accepted, taken as it
-        // accepts: by the time exec() returns, the name field, the view and
-        // the folder shown may have moved on (an open completion list acts on
-        // the same Enter that accepts), and the selection read then need not
-        // be the folder accepted.
-        connect(files, &QFileDialog::filesSelected, this,
-                [this](const QStringList& chosen) { accepted = chosen.value(0); });
         layout->addWidget(files);
 
         status = new QLabel(this);
@@ -115,21 +157,14 @@ public:
         connect(files, &QDialog::finished, this, &QDialog::done);
     }
 
-    // Whatever popup is open belongs to the dialog: the name field's
-    // completion list, say, which Enter leaves open when it accepts the
-    // folder. A popup is a window of its own and would otherwise stay on
-    // screen after the dialog until the dialog is destroyed.
+    // Whatever popup is open belongs to the dialog, and goes with it.
     void done(int result) override {
-        while (QWidget* popup = QApplication::activePopupWidget()) {
-            popup->close();
-            if (QApplication::activePopupWidget() == popup) break;  // one that refuses to close
-        }
+        ClosePopups();
         QDialog::done(result);
     }
 
     CheckedFileDialog* files;
     QLabel* status;
-    QString accepted;
 };
 
 // The closed dialog reports nothing more: what its signals were tied to
@@ -188,8 +223,8 @@ ItemList QtShellOps::BrowseForFolder(const BrowseInfo& info) {
 
     const IdleSteps idle(idleWork_);
     if (dialog.exec() != QDialog::Accepted) return 0;
-    const QString& chosen = dialog.accepted;
-    auto* item = new ShellItem{chosen.isEmpty() ? std::string() : QDir::cleanPath(chosen).toStdString()};
+    const QString& chosen = dialog.files->Chosen();
+    auto* item = new ShellItem{chosen.isEmpty() ? std::string() : chosen.toStdString()};
     owned_.insert(ListFrom(item));
     return ListFrom(item);
 }
