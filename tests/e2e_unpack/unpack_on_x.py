@@ -252,15 +252,19 @@ class Launcher:
 
     def enter_folder(self, dialog, folder, how="paste"):
         """Puts folder into the dialog's name field as the user would, and presses Return."""
+        self.fill_field(dialog, folder, how)
+        self.session.keys(dialog, "Return")
+
+    def fill_field(self, dialog, text, how="paste"):
+        """Replaces the text of the dialog's name field, typed or pasted, as the user would."""
         self.session.keys(dialog, "ctrl+a", "BackSpace")
         if how == "type":
-            self.session.type_text(dialog, folder)
-            self.wait_field(folder)
+            self.session.type_text(dialog, text)
+            self.wait_field(text)
         else:
-            with Clipboard(self.session, folder):
+            with Clipboard(self.session, text):
                 self.session.keys(dialog, "ctrl+v")
-                self.wait_field(folder)  # the paste is a round trip to the clipboard's owner
-        self.session.keys(dialog, "Return")
+                self.wait_field(text)  # the paste is a round trip to the clipboard's owner
 
     def wait_field(self, folder):
         try:
@@ -686,14 +690,7 @@ class UnpackTest(unittest.TestCase):
         calls = len(case.calls())
         dialog = setup.open_dialog()
         wait_for("the dialog to show its folder", lambda: setup.app.dialog_folder(DIALOG) == shown, 10)
-        setup.session.keys(dialog, "ctrl+a", "BackSpace")
-        if how == "type":
-            setup.session.type_text(dialog, text)
-            setup.wait_field(text)
-        else:
-            with Clipboard(self.session, text):
-                setup.session.keys(dialog, "ctrl+v")
-                setup.wait_field(text)
+        setup.fill_field(dialog, text, how)
         time.sleep(1)  # the user reads the list of completions
         if accept == "Return, list open":
             self.assertTrue(self.completion_list(setup), "the list of completions did not open")
