@@ -39,8 +39,7 @@ private:
     std::unordered_map<std::string, std::string> folders_;
 };
 
-}  // namespace
-
+// The refusal of an entry whose data this reader cannot read, or empty.
 std::string MethodRefusal(const ZipEntry& entry, const std::string& name) {
     if (entry.method == kAesMethod)
         return "\"" + name + "\" está cifrado (AES), e arquivos cifrados não são suportados";
@@ -52,16 +51,23 @@ std::string MethodRefusal(const ZipEntry& entry, const std::string& name) {
     return "\"" + name + "\" usa o método de compressão " + method + ", que não é suportado";
 }
 
+}  // namespace
+
+PlannedEntry ReadableEntry(const ZipEntry& entry) {
+    PlannedEntry item;
+    item.entry = entry;
+    item.name = DecodeName(entry);
+    if (const std::string refusal = MethodRefusal(entry, item.name); !refusal.empty()) throw ArchiveError(refusal);
+    return item;
+}
+
 ArchivePlan PlanArchive(const ArchiveSource& archive) {
     ArchivePlan plan;
     plan.directory = ReadDirectory(archive);
     plan.entries.reserve(plan.directory.entries.size());
     LandingPlaces places;
     for (const ZipEntry& entry : plan.directory.entries) {
-        PlannedEntry item;
-        item.entry = entry;
-        item.name = DecodeName(entry);
-        if (const std::string refusal = MethodRefusal(entry, item.name); !refusal.empty()) throw ArchiveError(refusal);
+        PlannedEntry item = ReadableEntry(entry);
         item.path = SafePath(item.name);
         places.Add(item);
         plan.entries.push_back(std::move(item));

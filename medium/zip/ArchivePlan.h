@@ -30,8 +30,9 @@ struct ArchivePlan {
 // unpacked whole on Windows.
 ArchivePlan PlanArchive(const ArchiveSource& archive);
 
-// The refusal of an entry whose data this reader cannot read (encrypted, or
-// compressed with a method other than stored and Deflate), or empty.
-std::string MethodRefusal(const ZipEntry& entry, const std::string& name);
+// An entry with its name decoded; throws ArchiveError when this reader
+// cannot read its data (encrypted, or compressed with a method other than
+// stored and Deflate, named). Its path and data are not yet known.
+PlannedEntry ReadableEntry(const ZipEntry& entry);
 
 }  // namespace zuk::zip

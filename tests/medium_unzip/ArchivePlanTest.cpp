@@ -14,16 +14,18 @@ namespace {
 using test::TestEntry;
 using test::WriteArchive;
 
-// The reason CheckArchive gives, or "" when it accepts the archive.
-std::string Verdict(const std::vector<TestEntry>& entries) {
-    const auto bytes = WriteArchive(entries);
+// The reason a check gives for the archive's bytes, or "" when it accepts them.
+std::string Reason(ArchivePlan (*check)(const ArchiveSource&), const std::vector<std::uint8_t>& bytes) {
     try {
-        CheckArchive(MemorySource(bytes));
+        check(MemorySource(bytes));
         return "";
     } catch (const ArchiveError& error) {
         return error.what();
     }
 }
+
+// The reason CheckArchive gives, or "" when it accepts the archive.
+std::string Verdict(const std::vector<TestEntry>& entries) { return Reason(CheckArchive, WriteArchive(entries)); }
 
 std::string ClashOf(const std::string& first, const std::string& second) {
     return "as entradas \"" + first + "\" e \"" + second +
@@ -87,26 +89,16 @@ TEST(EntryInflater, HoldsEveryEntryToItsSizeAndCrc) {
     std::vector<TestEntry> spoilt = {{"a.txt", text, 8}};
     auto bytes = WriteArchive(spoilt);
     bytes[30 + 5] = 0xFF;  // the first block header: a block type that does not exist
-    try {
-        CheckArchive(MemorySource(bytes));
-        ADD_FAILURE() << "not refused";
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "arquivo ZIP danificado: \"a.txt\" tem dados comprimidos inválidos (zlib: Z_DATA_ERROR, invalid block type)");
-    }
+    EXPECT_EQ(Reason(CheckArchive, bytes),
+              "arquivo ZIP danificado: \"a.txt\" tem dados comprimidos inválidos (zlib: Z_DATA_ERROR, invalid block type)");
 }
 
 TEST(ArchivePlan, ChecksEveryLocalHeaderBeforeAnythingIsWritten) {
     auto bytes = WriteArchive({{"zuk.exe", "MZ"}, {"dados.txt", "abc"}});
     const std::size_t second = 30 + 7 + 2;  // past the first local header and its name and data
     bytes[second + 8] = 8;                  // the method in the second local header
-    try {
-        PlanArchive(MemorySource(bytes));
-        ADD_FAILURE() << "not refused";
-    } catch (const ArchiveError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "arquivo ZIP danificado: o cabeçalho local de \"dados.txt\" não confere com o diretório central");
-    }
+    EXPECT_EQ(Reason(PlanArchive, bytes),
+              "arquivo ZIP danificado: o cabeçalho local de \"dados.txt\" não confere com o diretório central");
 }
 
 }  // namespace

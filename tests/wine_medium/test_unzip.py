@@ -35,15 +35,8 @@ UNZIP_32 = winetest.WIN32_DIR / "medium-programs" / "Utils" / "unzip.exe"
 UNZIP_64 = winetest.WIN64_DIR / "medium-programs" / "Utils" / "unzip.exe"
 
 
-class Cp437Info(zipfile.ZipInfo):
-    """An entry whose name is stored in code page 437, without the UTF-8 flag, as old archivers wrote it."""
-
-    def _encodeFilenameFlags(self):
-        return self.filename.encode("cp437"), self.flag_bits & ~0x800
-
-
 def entry(name, data, method=zipfile.ZIP_DEFLATED, cp437=False):
-    info = (Cp437Info if cp437 else zipfile.ZipInfo)(name, date_time=(2026, 12, 13, 12, 0, 0))
+    info = (zip_table.Cp437Info if cp437 else zipfile.ZipInfo)(name, date_time=(2026, 12, 13, 12, 0, 0))
     info.compress_type = method
     return info, data
 

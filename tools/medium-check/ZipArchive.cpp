@@ -57,11 +57,7 @@ ReadEntries Read(const zip::ArchiveSource& source) {
     ReadEntries read;
     read.directory = zip::ReadDirectory(source);
     for (const zip::ZipEntry& entry : read.directory.entries) {
-        zip::PlannedEntry item;
-        item.entry = entry;
-        item.name = zip::DecodeName(entry);
-        if (const std::string refusal = zip::MethodRefusal(entry, item.name); !refusal.empty())
-            throw zip::ArchiveError(refusal);
+        zip::PlannedEntry item = zip::ReadableEntry(entry);
         item.dataOffset = zip::LocateData(source, read.directory, entry, item.name);
         read.entries.push_back(std::move(item));
     }

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "../common/WinText.h"
 #include "ArchiveFile.h"
 #include "EntryInflater.h"
+#include "Failure.h"
 #include "Staging.h"
 #include "TargetFolder.h"
 #include "platform/windows/WideText.h"
@@ -13,12 +13,6 @@
 namespace zuk::unzip {
 
 namespace {
-
-using medium::SystemReason;
-
-[[noreturn]] void FailWrite(const std::wstring& shown, DWORD code) {
-    Fail(kCannotWrite, L"não foi possível gravar \"" + shown + L"\": " + SystemReason(code));
-}
 
 class OutputFile {
 public:

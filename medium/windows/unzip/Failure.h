@@ -2,7 +2,11 @@
 // tells the user why.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
+
+#include "../common/WinText.h"
 
 namespace zuk::unzip {
 
@@ -21,6 +25,12 @@ struct Failure {
 
 [[noreturn]] inline void Fail(ExitStatus status, const std::wstring& reason) {
     throw Failure{status, reason};
+}
+
+// A place that could not be written, with the system's reason for the call
+// that failed (its code read before any text is built).
+[[noreturn]] inline void FailWrite(const std::wstring& shown, DWORD code) {
+    Fail(kCannotWrite, L"não foi possível gravar \"" + shown + L"\": " + medium::SystemReason(code));
 }
 
 }  // namespace zuk::unzip

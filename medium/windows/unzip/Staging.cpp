@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "../common/WinText.h"
 #include "Failure.h"
 #include "TargetFolder.h"
 #include "platform/windows/WinHandles.h"
@@ -12,12 +11,6 @@
 namespace zuk::unzip {
 
 namespace {
-
-using medium::SystemReason;
-
-[[noreturn]] void FailWrite(const std::wstring& shown, DWORD code) {
-    Fail(kCannotWrite, L"não foi possível gravar \"" + shown + L"\": " + SystemReason(code));
-}
 
 // Best effort: the staging folder and what is in it; never a link's target.
 void RemoveTree(const std::wstring& path) {

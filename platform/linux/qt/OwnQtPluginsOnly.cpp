@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Platform.h"
+#include "platform/linux/posix/PosixSystem.h"
+
 namespace zuk {
 
 namespace {
@@ -17,9 +20,11 @@ namespace {
 // QCoreApplication::applicationDirPath names it: the target of /proc/self/exe.
 bool RunsWithOwnQt() {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return false;
-    return std::filesystem::is_regular_file(program.parent_path() / "qt.conf", error);
+    try {
+        return std::filesystem::is_regular_file(std::filesystem::path(ExecutableFolder()) / "qt.conf", error);
+    } catch (const PlatformError&) {
+        return false;
+    }
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ public:
                 return Refuse(QString::fromUtf8(kFolderPathTooLong));
             case TypedFolder::Kind::Unreadable:
                 return Refuse(QString::fromStdString(
-                    CannotLookUpText(named.path.toStdString(), named.reason.toStdString())));
+                    CannotLookUpText(named.path.toStdString(), named.reason)));
         }
         if (!FitsACommandLine(named.path)) return Refuse(QString::fromUtf8(kFolderNameUnusable));
         chosen_ = named.path;

@@ -3,11 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+
+#include "platform/linux/posix/ErrnoText.h"
 
 namespace zuk {
 
@@ -43,7 +44,7 @@ TypedFolder FolderNamedBy(const QString& field, const QString& shownFolder) {
         case ENAMETOOLONG:
             return {TypedFolder::Kind::TooLong, path, {}};
         default:
-            return {TypedFolder::Kind::Unreadable, path, QString::fromLocal8Bit(std::strerror(error))};
+            return {TypedFolder::Kind::Unreadable, path, ErrnoText(error)};
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace zuk {
 
 struct TypedFolder {
@@ -18,7 +20,7 @@ struct TypedFolder {
     };
     Kind kind;
     QString path;  // absolute and clean, without a trailing separator
-    QString reason;
+    std::string reason;
 };
 
 TypedFolder FolderNamedBy(const QString& field, const QString& shownFolder);
