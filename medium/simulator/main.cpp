@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -70,7 +71,11 @@ void Draw(Display* display, Window window, GC gc, XFontSet fonts) {
 }  // namespace
 
 int main() {
-    std::setlocale(LC_ALL, "");
+    // The texts are UTF-8. A user's locale that the system lacks, or one of
+    // another character set, would cut them at the first accented letter:
+    // then C.UTF-8, which glibc carries built in, draws them.
+    if (std::setlocale(LC_ALL, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "zuk: não foi possível abrir a tela do X\n");
