@@ -44,10 +44,22 @@ starts_with() { # FILE TEXT
 runnable_script() {
     test -f "$1" && test -x "$1" && starts_with "$1" "#!"
 }
-for prog in "FoxitReader" "jre-6u3-windows-i586-p" "Prolog 5.6.57" "unzip"; do
+for prog in "FoxitReader" "jre-6u3-windows-i586-p" "Prolog 5.6.57"; do
     check "program Utils/$prog is an executable script" runnable_script "$medium/Utils/$prog"
 done
 check "Setup is executable" test -f "$medium/Setup" -a -x "$medium/Setup"
+check "Utils/unzip is an executable program" test -f "$medium/Utils/unzip" -a -x "$medium/Utils/unzip"
+unzip_is_stripped() {
+    sections=$(objdump -h "$medium/Utils/unzip" 2>/dev/null) || return 1
+    ! printf '%s\n' "$sections" | grep -qE ' \.(symtab|debug_[a-z]+) '
+}
+check "Utils/unzip is stripped" unzip_is_stripped
+# Beyond the C and C++ runtimes only zlib, which every desktop has; no Qt.
+unzip_libraries() {
+    needed=$(objdump -p "$medium/Utils/unzip" 2>/dev/null | awk '$1 == "NEEDED" { print $2 }') || return 1
+    [ -n "$needed" ] && ! printf '%s\n' "$needed" | grep -vqE '^(libc|libm|libstdc\+\+|libgcc_s|libz)\.so\.[0-9]+$'
+}
+check "Utils/unzip needs only glibc, libstdc++ and zlib" unzip_libraries
 
 # --- the Linux Setup and the Qt it brings ---------------------------------------
 setup_is_stripped() {
@@ -121,19 +133,12 @@ check "the unpacked zuk is executable" test -f "$target/zuk" -a -x "$target/zuk"
 # rather than wait for an answer that nobody can give.
 check "Utils/unzip overwrites an earlier unpacking without asking" unpack
 
-# With the medium's Utils on PATH the tool must still find the system's unzip,
-# and with no unzip on PATH at all it must give up, never call itself.
-unpack_utils_first() {
-    timeout 60 env PATH="$medium/Utils:$PATH" "$medium/Utils/unzip" "$medium/Simulador/bin/ZUK.zip" \
-        -d "$work/pasta com espaço/ZUK2" >/dev/null 2>&1 && test -x "$work/pasta com espaço/ZUK2/zuk.exe"
+# The medium's own tool: it needs no unzip of the system's, nor anything on PATH.
+unpack_without_path() {
+    timeout 60 env -i "$medium/Utils/unzip" "$medium/Simulador/bin/ZUK.zip" \
+        -d "$work/pasta com espaço/ZUK2" >/dev/null 2>&1 && test -x "$work/pasta com espaço/ZUK2/zuk"
 }
-check "Utils/unzip works with Utils first on PATH" unpack_utils_first
-unzip_missing() {
-    timeout 20 env PATH="$medium/Utils" /bin/sh "$medium/Utils/unzip" "$medium/Simulador/bin/ZUK.zip" \
-        -d "$work/ZUK3" 2>"$work/err"
-    [ $? -eq 127 ] && grep -q unzip "$work/err"
-}
-check "Utils/unzip without a system unzip says so and fails" unzip_missing
+check "Utils/unzip needs no system unzip and no PATH" unpack_without_path
 
 # --- the other programs ---------------------------------------------------------
 mkdir -p "$work/bin" "$work/empty"

@@ -8,33 +8,52 @@ namespace zuk::zip {
 
 namespace {
 
-[[noreturn]] void Clash(const std::string& first, const std::string& second) {
-    throw ArchiveError("as entradas \"" + first + "\" e \"" + second +
-                       "\" dariam no mesmo nome no Windows, onde maiúsculas e minúsculas não se distinguem; nada foi "
-                       "descompactado");
+constexpr std::uint32_t kDosFolderAttribute = 0x10;
+constexpr std::uint32_t kUnixTypeMask = 0170000;
+constexpr std::uint32_t kUnixFolder = 0040000;
+constexpr std::uint32_t kUnixSymbolicLink = 0120000;
+
+// The path as the system tells files apart: on Windows with letters of
+// either case made one, on Linux byte for byte.
+std::string LandingKey(const std::vector<std::string>& parts, TargetSystem system) {
+    if (system == TargetSystem::Windows) return WindowsKey(parts);
+    std::string key;
+    for (const std::string& part : parts) key += (key.empty() ? "" : "/") + part;
+    return key;
 }
 
-// Files and folders by their Windows key: a file may share its key with no
+// Files and folders by their landing key: a file may share its key with no
 // other file and with no folder, whether the folder is an entry of its own
 // or only on the way to one.
 class LandingPlaces {
 public:
+    explicit LandingPlaces(TargetSystem system) : system_(system) {}
+
     void Add(const PlannedEntry& item) {
         const std::vector<std::string>& parts = item.path.parts;
         const std::size_t folders = item.path.isFolder ? parts.size() : parts.size() - 1;
         for (std::size_t n = 1; n <= folders; ++n) {
-            const std::string key = WindowsKey({parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(n)});
+            const std::string key = LandingKey({parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(n)}, system_);
             if (const auto file = files_.find(key); file != files_.end()) Clash(file->second, item.name);
             folders_.emplace(key, item.name);
         }
         if (item.path.isFolder) return;
-        const std::string key = WindowsKey(parts);
+        const std::string key = LandingKey(parts, system_);
         if (const auto file = files_.find(key); file != files_.end()) Clash(file->second, item.name);
         if (const auto folder = folders_.find(key); folder != folders_.end()) Clash(folder->second, item.name);
         files_.emplace(key, item.name);
     }
 
 private:
+    [[noreturn]] void Clash(const std::string& first, const std::string& second) const {
+        throw ArchiveError("as entradas \"" + first + "\" e \"" + second +
+                           (system_ == TargetSystem::Windows
+                                ? "\" dariam no mesmo nome no Windows, onde maiúsculas e minúsculas não se distinguem; "
+                                : "\" dariam no mesmo nome; ") +
+                           "nada foi descompactado");
+    }
+
+    TargetSystem system_;
     std::unordered_map<std::string, std::string> files_;
     std::unordered_map<std::string, std::string> folders_;
 };
@@ -61,14 +80,30 @@ PlannedEntry ReadableEntry(const ZipEntry& entry) {
     return item;
 }
 
-ArchivePlan PlanArchive(const ArchiveSource& archive) {
+bool MarkedAsFolder(const ZipEntry& entry) {
+    if (entry.size != 0) return false;
+    return (entry.externalAttributes & kDosFolderAttribute) != 0 || (entry.UnixMode() & kUnixTypeMask) == kUnixFolder;
+}
+
+bool IsSymbolicLink(const ZipEntry& entry) {
+    return (entry.UnixMode() & kUnixTypeMask) == kUnixSymbolicLink;
+}
+
+ArchivePlan PlanArchive(const ArchiveSource& archive, TargetSystem system) {
     ArchivePlan plan;
     plan.directory = ReadDirectory(archive);
     plan.entries.reserve(plan.directory.entries.size());
-    LandingPlaces places;
+    LandingPlaces places(system);
     for (const ZipEntry& entry : plan.directory.entries) {
         PlannedEntry item = ReadableEntry(entry);
-        item.path = SafePath(item.name);
+        item.path = SafePath(item.name, system);
+        if (MarkedAsFolder(entry)) item.path.isFolder = true;
+        // A link made in the target could lead the next entry, or the user,
+        // out of it; the simulator needs none.
+        if (system == TargetSystem::Linux && IsSymbolicLink(entry))
+            throw ArchiveError("a entrada \"" + item.name +
+                               "\" foi recusada: é uma ligação simbólica, que este programa não cria; nada foi "
+                               "descompactado");
         places.Add(item);
         plan.entries.push_back(std::move(item));
     }

@@ -114,8 +114,8 @@ void EntryData(const ArchiveSource& archive, const PlannedEntry& item, const Sin
     if (crc != entry.crc32) Damaged(name, "não confere com o seu CRC-32");
 }
 
-ArchivePlan CheckArchive(const ArchiveSource& archive) {
-    ArchivePlan plan = PlanArchive(archive);
+ArchivePlan CheckArchive(const ArchiveSource& archive, TargetSystem system) {
+    ArchivePlan plan = PlanArchive(archive, system);
     for (const PlannedEntry& item : plan.entries) EntryData(archive, item, [](const std::uint8_t*, std::size_t) {});
     return plan;
 }

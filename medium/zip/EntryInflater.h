@@ -20,6 +20,6 @@ void EntryData(const ArchiveSource& archive, const PlannedEntry& item, const Sin
 
 // The whole verdict on an archive without writing anything: the plan, then
 // every entry's data through to its CRC-32. Throws ArchiveError.
-ArchivePlan CheckArchive(const ArchiveSource& archive);
+ArchivePlan CheckArchive(const ArchiveSource& archive, TargetSystem system = TargetSystem::Windows);
 
 }  // namespace zuk::zip

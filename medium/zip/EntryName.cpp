@@ -165,11 +165,12 @@ std::string DecodeComment(const std::string& rawComment, std::uint8_t host) {
     return DecodeUnflagged(rawComment, host);
 }
 
-EntryPath SafePath(const std::string& name) {
+EntryPath SafePath(const std::string& name, TargetSystem system) {
     if (name.empty()) Refuse(name, "o nome está vazio");
     if (name.front() == '/' || name.front() == '\\') Refuse(name, "o caminho é absoluto");
     if (name.find(':') != std::string::npos) Refuse(name, "o caminho indica uma unidade");
 
+    const bool windows = system == TargetSystem::Windows;
     EntryPath path;
     path.isFolder = name.back() == '/' || name.back() == '\\';
     std::size_t start = 0;
@@ -180,12 +181,14 @@ EntryPath SafePath(const std::string& name) {
         start = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") Refuse(name, "o caminho sai da pasta de destino com \"..\"");
-        if (part.back() == '.' || part.back() == ' ') Refuse(name, "um nome termina em ponto ou espaço");
+        if (windows && (part.back() == '.' || part.back() == ' ')) Refuse(name, "um nome termina em ponto ou espaço");
         for (char c : part) {
-            if (static_cast<unsigned char>(c) < 0x20 || std::string_view("<>\"|?*").find(c) != std::string_view::npos)
+            const bool control = static_cast<unsigned char>(c) < 0x20;
+            if (windows && (control || std::string_view("<>\"|?*").find(c) != std::string_view::npos))
                 Refuse(name, "o nome contém um caractere que o Windows não aceita");
+            if (control) Refuse(name, "o nome contém um caractere de controle");
         }
-        if (IsReservedDeviceName(part)) Refuse(name, "\"" + part + "\" é um nome reservado do Windows");
+        if (windows && IsReservedDeviceName(part)) Refuse(name, "\"" + part + "\" é um nome reservado do Windows");
         path.parts.push_back(part);
     }
     if (path.parts.empty()) Refuse(name, "o nome não indica nenhum arquivo");

@@ -23,18 +23,22 @@ std::string DecodeName(const ZipEntry& entry);
 // The archive comment by the same rules, for an archive made on `host`.
 std::string DecodeComment(const std::string& rawComment, std::uint8_t host);
 
+// The system that an archive is unpacked on: the rules for names differ.
+enum class TargetSystem { Windows, Linux };
+
 struct EntryPath {
     std::vector<std::string> parts;  // folder names, then the file's own name; UTF-8
-    bool isFolder = false;           // the stored name ends in a separator
+    bool isFolder = false;           // the stored name ends in a separator (the plan adds the attributes)
 };
 
 // The parts of a decoded name, separated by '/' or '\' (archives made on
 // Windows use either). Throws ArchiveError for a name that would land
-// outside the target folder or that Windows would take for something else:
-// absolute, with a drive or any ':', a ".." part, a part ending in a dot or
-// a blank (Windows drops those, so two names could meet), a reserved device
-// name, characters Windows forbids in names, or nothing at all.
-EntryPath SafePath(const std::string& decodedName);
+// outside the target folder on either system: absolute, with a drive or any
+// ':', a ".." part, a control character, or nothing at all; and, on Windows,
+// for a name that Windows would take for something else: a part ending in a
+// dot or a blank (Windows drops those, so two names could meet), a reserved
+// device name, characters Windows forbids in names.
+EntryPath SafePath(const std::string& decodedName, TargetSystem system = TargetSystem::Windows);
 
 // The path as Windows tells files apart: parts joined by '/', with letters
 // of either case made one. Two entries with one key land on one file.

@@ -15,9 +15,10 @@ using test::TestEntry;
 using test::WriteArchive;
 
 // The reason a check gives for the archive's bytes, or "" when it accepts them.
-std::string Reason(ArchivePlan (*check)(const ArchiveSource&), const std::vector<std::uint8_t>& bytes) {
+std::string Reason(ArchivePlan (*check)(const ArchiveSource&, TargetSystem), const std::vector<std::uint8_t>& bytes,
+                   TargetSystem system = TargetSystem::Windows) {
     try {
-        check(MemorySource(bytes));
+        check(MemorySource(bytes), system);
         return "";
     } catch (const ArchiveError& error) {
         return error.what();
@@ -25,7 +26,9 @@ std::string Reason(ArchivePlan (*check)(const ArchiveSource&), const std::vector
 }
 
 // The reason CheckArchive gives, or "" when it accepts the archive.
-std::string Verdict(const std::vector<TestEntry>& entries) { return Reason(CheckArchive, WriteArchive(entries)); }
+std::string Verdict(const std::vector<TestEntry>& entries, TargetSystem system = TargetSystem::Windows) {
+    return Reason(CheckArchive, WriteArchive(entries), system);
+}
 
 std::string ClashOf(const std::string& first, const std::string& second) {
     return "as entradas \"" + first + "\" e \"" + second +
@@ -58,6 +61,78 @@ TEST(ArchivePlan, RefusesEntriesThatWouldLandOnOneFile) {
         for (const std::string& name : c.names) entries.push_back({name, name.ends_with('/') ? "" : "x", 0, 0x800});
         SCOPED_TRACE(c.names.back());
         EXPECT_EQ(Verdict(entries), c.verdict);
+    }
+}
+
+constexpr std::uint32_t kDosFolder = 0x10;
+constexpr std::uint32_t UnixMode(std::uint32_t mode) { return mode << 16; }
+constexpr std::uint8_t kUnix = 3;
+
+// A folder entry is a folder by its name's trailing separator or by its
+// attributes, as the tools that wrote it meant; without a trailing slash an
+// MS-DOS tool's folder "def" and its file "def/foo" are one folder and a file
+// in it, not two names that meet.
+TEST(ArchivePlan, TellsFoldersByTheirAttributesToo) {
+    struct Case {
+        const char* what;
+        TestEntry entry;
+        bool isFolder;
+    };
+    const Case cases[] = {
+        {"MS-DOS directory bit", {"def", "", 0, 0, 0, "", false, 0, false, kDosFolder}, true},
+        {"Unix folder mode", {"def", "", 0, 0, kUnix, "", false, 0, false, UnixMode(040755)}, true},
+        {"trailing slash", {"def/", ""}, true},
+        {"plain file", {"def", ""}, false},
+        {"Unix file mode", {"def", "", 0, 0, kUnix, "", false, 0, false, UnixMode(0100644)}, false},
+        // The bit of an entry that holds data is not believed: it is a file.
+        {"directory bit on data", {"def", "abc", 0, 0, 0, "", false, 0, false, kDosFolder}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = WriteArchive({c.entry});
+        const ArchivePlan plan = PlanArchive(MemorySource(bytes));
+        ASSERT_EQ(plan.entries.size(), 1u);
+        EXPECT_EQ(plan.entries[0].path.isFolder, c.isFolder);
+        const TestEntry inside{"def/foo", "x"};
+        EXPECT_EQ(Verdict({c.entry, inside}, TargetSystem::Windows), c.isFolder ? "" : ClashOf("def", "def/foo"));
+        EXPECT_EQ(Verdict({c.entry, inside}, TargetSystem::Linux),
+                  c.isFolder ? "" : "as entradas \"def\" e \"def/foo\" dariam no mesmo nome; nada foi descompactado");
+    }
+}
+
+// On Linux names are told apart byte for byte and Windows' own limits do not
+// hold; what would leave the folder is refused on both, and so, on Linux, is
+// a symbolic link.
+TEST(ArchivePlan, LinuxRulesDifferOnlyWhereTheSystemsDo) {
+    struct Case {
+        std::vector<TestEntry> entries;
+        std::string windows;
+        std::string linux;
+    };
+    const std::string kClimbs =
+        "a entrada \"../fora.txt\" foi recusada: o caminho sai da pasta de destino com \"..\"; nada foi descompactado";
+    const std::string link = "a entrada \"atalho\" foi recusada: é uma ligação simbólica, que este programa não cria; nada "
+                             "foi descompactado";
+    const std::vector<Case> cases = {
+        {{{"Leia-me.txt", "1"}, {"LEIA-ME.TXT", "2"}}, ClashOf("Leia-me.txt", "LEIA-ME.TXT"), ""},
+        {{{"aux.txt", "a"}}, "a entrada \"aux.txt\" foi recusada: \"aux.txt\" é um nome reservado do Windows; nada foi "
+                             "descompactado", ""},
+        {{{"pergunta?.txt", "a"}}, "a entrada \"pergunta?.txt\" foi recusada: o nome contém um caractere que o Windows "
+                                   "não aceita; nada foi descompactado", ""},
+        {{{"ponto.", "a"}}, "a entrada \"ponto.\" foi recusada: um nome termina em ponto ou espaço; nada foi "
+                            "descompactado", ""},
+        {{{"a.txt", "1"}, {"a.txt", "2"}},
+         ClashOf("a.txt", "a.txt"), "as entradas \"a.txt\" e \"a.txt\" dariam no mesmo nome; nada foi descompactado"},
+        {{{"linha\nnova.txt", "a"}}, "a entrada \"linha\nnova.txt\" foi recusada: o nome contém um caractere que o "
+                                     "Windows não aceita; nada foi descompactado",
+         "a entrada \"linha\nnova.txt\" foi recusada: o nome contém um caractere de controle; nada foi descompactado"},
+        {{{"../fora.txt", "a"}}, kClimbs, kClimbs},
+        {{{"atalho", "zuk", 0, 0, kUnix, "", false, 0, false, UnixMode(0120777)}}, "", link},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries.back().name);
+        EXPECT_EQ(Verdict(c.entries, TargetSystem::Windows), c.windows);
+        EXPECT_EQ(Verdict(c.entries, TargetSystem::Linux), c.linux);
     }
 }
 

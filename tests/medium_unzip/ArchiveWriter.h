@@ -22,6 +22,7 @@ struct TestEntry {
     bool zip64 = false;        // sizes and offset in the ZIP64 extra field
     std::uint32_t crcOverride = 0;
     bool spoilCrc = false;
+    std::uint32_t attributes = 0;  // external attributes: MS-DOS bits below, a Unix mode above
 };
 
 struct ArchiveOptions {
@@ -86,7 +87,7 @@ inline std::vector<std::uint8_t> WriteArchive(const std::vector<TestEntry>& entr
         U16(central, e.method), U16(central, 0), U16(central, 0), U32(central, crc);
         U32(central, e.zip64 ? all : packed.size()), U32(central, e.zip64 ? all : e.data.size());
         U16(central, e.name.size()), U16(central, centralExtra.size()), U16(central, 0), U16(central, 0), U16(central, 0);
-        U32(central, 0), U32(central, e.zip64 ? all : offset);
+        U32(central, e.attributes), U32(central, e.zip64 ? all : offset);
         central += e.name + centralExtra;
     }
     const std::uint64_t directoryOffset = out.size();

@@ -6,8 +6,13 @@ reason it refuses it with, writing nothing. The unzip tool's test runs the
 table under Wine, medium-check's test asks the check for the same verdict.
 
 A row: name, make(folder) -> archive path (or None when its tool is
-missing), and either Files({path: bytes}) or Refusal(reason). The reason is
-what follows the archive's path on the tool's line ("unzip: "ARCHIVE": ").
+missing), and either Files({path: bytes}) or Refusal(reason), or, where the
+two systems' tools differ, Differs(windows=..., linux=...) with one of those
+for each. The reason is what follows the archive's path on the tool's line
+("unzip: "ARCHIVE": "). The documented differences: names that only Windows
+cannot hold (case twins, device names) are what they are on Linux, and the
+Linux tool refuses symbolic links, which unzip.exe writes as a file holding
+the link's target.
 """
 
 import os
@@ -40,6 +45,18 @@ class Files(dict):
 
 class Refusal(str):
     """The unzip tool refuses the archive with exactly this reason."""
+
+
+class Differs(dict):
+    """What each system's tool does: {"windows": ..., "linux": ...}."""
+
+    def __init__(self, windows, linux):
+        super().__init__(windows=windows, linux=linux)
+
+
+def expected_on(expected, system):
+    """A row's outcome on "windows" or "linux"."""
+    return expected[system] if isinstance(expected, Differs) else expected
 
 
 def program_folder(folder):
@@ -112,13 +129,20 @@ class Cp437Info(UnflaggedInfo):
     encoding = "cp437"
 
 
-def info(name, cls=zipfile.ZipInfo, host=None, extra=b""):
+def info(name, cls=zipfile.ZipInfo, host=None, extra=b"", attributes=None):
     entry = cls(name, date_time=(2026, 12, 13, 12, 0, 0))
     entry.compress_type = zipfile.ZIP_DEFLATED
     if host is not None:
         entry.create_system = host
+    if attributes is not None:
+        entry.external_attr = attributes
     entry.extra = extra
     return entry
+
+
+DOS_FOLDER = 0x10  # the MS-DOS directory attribute
+UNIX_FOLDER = 0o40755 << 16
+UNIX_LINK = 0o120777 << 16
 
 
 def python_zip(entries, force_zip64=False):
@@ -203,10 +227,25 @@ TABLE = [
      Files({"zuk.exe": SIMULATOR, "Música.txt": b"up\n"})),
     ("names equal but for case", python_zip([(info("zuk.exe"), SIMULATOR), (info("Leia-me.txt"), b"1"),
                                              (info("LEIA-ME.TXT"), b"2")]),
-     Refusal('as entradas "Leia-me.txt" e "LEIA-ME.TXT" dariam no mesmo nome no Windows, onde maiúsculas e '
-             'minúsculas não se distinguem; nada foi descompactado')),
+     Differs(windows=Refusal('as entradas "Leia-me.txt" e "LEIA-ME.TXT" dariam no mesmo nome no Windows, onde '
+                             'maiúsculas e minúsculas não se distinguem; nada foi descompactado'),
+             linux=Files({"zuk.exe": SIMULATOR, "Leia-me.txt": b"1", "LEIA-ME.TXT": b"2"}))),
     ("a device name", python_zip([(info("zuk.exe"), SIMULATOR), (info("aux.txt"), b"aux")]),
-     refused("aux.txt", '"aux.txt" é um nome reservado do Windows')),
+     Differs(windows=refused("aux.txt", '"aux.txt" é um nome reservado do Windows'),
+             linux=Files({"zuk.exe": SIMULATOR, "aux.txt": b"aux"}))),
+    # As an MS-DOS tool writes a folder: its directory bit, no trailing slash.
+    ("a folder by its MS-DOS directory bit", python_zip([(info("zuk.exe"), SIMULATOR),
+                                                         (info("def", host=0, attributes=DOS_FOLDER), b""),
+                                                         (info("def/foo", host=0), b"foo\n")]),
+     Files({"zuk.exe": SIMULATOR, "def/foo": b"foo\n"})),
+    ("a folder by its Unix mode", python_zip([(info("zuk.exe"), SIMULATOR),
+                                              (info("abc", host=3, attributes=UNIX_FOLDER), b""),
+                                              (info("abc/bar", host=3), b"bar\n")]),
+     Files({"zuk.exe": SIMULATOR, "abc/bar": b"bar\n"})),
+    ("a symbolic link", python_zip([(info("zuk.exe"), SIMULATOR),
+                                    (info("atalho", host=3, attributes=UNIX_LINK), b"zuk.exe")]),
+     Differs(windows=Files({"zuk.exe": SIMULATOR, "atalho": b"zuk.exe"}),
+             linux=refused("atalho", "é uma ligação simbólica, que este programa não cria"))),
     ("climbs out with ..", python_zip([(info("zuk.exe"), SIMULATOR), (info("../fora.txt"), b"fora")]),
      refused("../fora.txt", 'o caminho sai da pasta de destino com ".."')),
     ("65,536 entries", many_entries, SIMULATOR_ONLY),

@@ -13,15 +13,12 @@ is already in FOLDER: an earlier unpacking is updated, and a damaged archive,
 a link inside FOLDER or a place that cannot be written leave it as it was.
 """
 
-import os
 import pathlib
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
-import zipfile
-import zlib
 
 TESTS = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(TESTS / "wine"))
@@ -29,73 +26,12 @@ sys.path.insert(0, str(TESTS / "support"))
 
 import winetest  # noqa: E402
 import zip_table  # noqa: E402
+from read_only import read_only  # noqa: E402
+from unzip_cases import CASES, GOOD_FILES  # noqa: E402
 
 W = winetest.windows_path
 UNZIP_32 = winetest.WIN32_DIR / "medium-programs" / "Utils" / "unzip.exe"
 UNZIP_64 = winetest.WIN64_DIR / "medium-programs" / "Utils" / "unzip.exe"
-
-
-def entry(name, data, method=zipfile.ZIP_DEFLATED, cp437=False):
-    info = (zip_table.Cp437Info if cp437 else zipfile.ZipInfo)(name, date_time=(2026, 12, 13, 12, 0, 0))
-    info.compress_type = method
-    return info, data
-
-
-def write_archive(path, entries):
-    with zipfile.ZipFile(path, "w") as archive:
-        for info, data in entries:
-            archive.writestr(info, data)
-    return path.read_bytes()
-
-
-TEXT = "Relatório do simulador, linha após linha.\n".encode() * 200
-BINARY = bytes(range(256)) * 8
-
-GOOD = [
-    entry("Pasta de cima/", b""),
-    entry("Pasta de cima/Sub pasta/Relatório ção.txt", TEXT),
-    entry("Pasta de cima/guardado.bin", BINARY, zipfile.ZIP_STORED),
-    entry("Pasta de cima/Sub pasta/Música antiga.txt", b"code page 437\n", cp437=True),
-    entry("Outra/Mais funda/leia-me.txt", b"fundo\n"),
-]
-GOOD_FILES = {
-    "Pasta de cima/Sub pasta/Relatório ção.txt": TEXT,
-    "Pasta de cima/guardado.bin": BINARY,
-    "Pasta de cima/Sub pasta/Música antiga.txt": b"code page 437\n",
-    "Outra/Mais funda/leia-me.txt": b"fundo\n",
-}
-
-
-def slip(bad_name):
-    # A harmless entry first: a tool that writes as it reads would leave it.
-    return [entry("dentro.txt", b"dentro\n"), entry(bad_name, b"fora\n")]
-
-
-def cut(data):
-    return data[: len(data) * 3 // 5]
-
-
-def spoiled(data):
-    """The stored entry with one byte in its middle changed: only its CRC-32 tells."""
-    middle = data.index(BINARY) + len(BINARY) // 2
-    return data[:middle] + bytes([data[middle] ^ 0x5A]) + data[middle + 1:]
-
-
-# name, how the archive is made, outcome: "unpacked" (GOOD_FILES in FOLDER),
-# "refused" (a name refused) or "damaged": non-zero, FOLDER not even made
-CASES = [
-    ("good", lambda path: write_archive(path, GOOD), "unpacked"),
-    ("climbs out with ..", lambda path: write_archive(path, slip("../fora.txt")), "refused"),
-    ("climbs out deeper", lambda path: write_archive(path, slip("Pasta/../../fora.txt")), "refused"),
-    ("drive", lambda path: write_archive(path, slip("C:\\fora.txt")), "refused"),
-    ("drive, forward slash", lambda path: write_archive(path, slip("C:/fora.txt")), "refused"),
-    ("root of the drive", lambda path: write_archive(path, slip("\\fora.txt")), "refused"),
-    ("absolute", lambda path: write_archive(path, slip("/fora.txt")), "refused"),
-    ("cut short", lambda path: path.write_bytes(cut(write_archive(path, GOOD))), "damaged"),
-    ("data spoiled", lambda path: path.write_bytes(spoiled(write_archive(path, GOOD))), "damaged"),
-    ("not an archive", lambda path: path.write_bytes(b"apenas texto\r\n" * 10), "damaged"),
-    ("missing", lambda path: None, "damaged"),
-]
 
 
 class UnzipTool(unittest.TestCase):
@@ -216,6 +152,7 @@ class UnzipTool(unittest.TestCase):
     def test_archives_people_make(self):
         with self.wine_run("unzip_people") as wine:
             for name, make, expected in zip_table.TABLE:
+                expected = zip_table.expected_on(expected, "windows")
                 with self.subTest(archive=name):
                     case = wine.work / name.replace(".", "").replace(" ", "_")
                     case.mkdir()
@@ -255,7 +192,8 @@ class UnzipTool(unittest.TestCase):
             with self.subTest("damaged after zuk.exe: the folder as it was"):
                 case, folder = prepared("damaged")
                 result = self.unpack_into(wine, case, damaged, folder)
-                self.assert_refused(result, dict((row[0], row[2]) for row in zip_table.TABLE)["damaged after zuk.exe"],
+                self.assert_refused(result, zip_table.expected_on(
+                    dict((row[0], row[2]) for row in zip_table.TABLE)["damaged after zuk.exe"], "windows"),
                                     result[3])
                 self.assertEqual(self.files_in(folder), earlier)
                 self.assert_nothing_beside(folder)
@@ -288,31 +226,6 @@ class UnzipTool(unittest.TestCase):
 READ_ONLY_NAME = "Somente leitura"
 # Wine's wording of ERROR_ACCESS_DENIED, as FormatMessage gives it.
 ACCESS_DENIED = "Access denied."
-
-
-class read_only:
-    """A folder that no one may write into while the block runs: without
-    write permission, or for root, who ignores that, marked immutable."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.how = None
-
-    def __enter__(self):
-        if os.geteuid() != 0:
-            self.folder.chmod(0o555)
-            self.how = "chmod"
-        elif shutil.which("chattr") and subprocess.run(["chattr", "+i", str(self.folder)],
-                                                       capture_output=True).returncode == 0:
-            self.how = "chattr"
-        return self.how
-
-    def __exit__(self, *exc):
-        if os.geteuid() != 0:
-            self.folder.chmod(0o755)
-        elif shutil.which("chattr"):
-            subprocess.run(["chattr", "-i", str(self.folder)], capture_output=True)
-        return False
 
 
 class UnzipToolX64(UnzipTool):

@@ -12,12 +12,13 @@ namespace zuk::unzip {
 
 class ArchiveFile : public zip::ArchiveSource {
 public:
-    explicit ArchiveFile(const std::wstring& path);
+    // `shown` is the path as the user gave it, UTF-8.
+    ArchiveFile(const std::wstring& path, const std::string& shown);
     std::uint64_t Size() const override { return size_; }
     void ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const override;
 
 private:
-    std::wstring path_;
+    std::string shown_;
     FileHandle file_;
     std::uint64_t size_ = 0;
 };

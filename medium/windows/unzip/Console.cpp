@@ -4,7 +4,24 @@
 
 namespace zuk::unzip {
 
+namespace {
+
+constexpr DWORD kLingerMs = 30000;
+
+}  // namespace
+
 Console::Console() : out_(GetStdHandle(STD_OUTPUT_HANDLE)), error_(GetStdHandle(STD_ERROR_HANDLE)) {}
+
+void Console::Out(const std::string& line) { Write(out_, Utf8ToWide(line) + L"\r\n"); }
+
+void Console::Error(const std::string& line) { Write(error_, Utf8ToWide(line) + L"\r\n"); }
+
+void Console::ShowFailure(const std::string&) {
+    // The line is already in the console window; it only has to stay there.
+    if (!OwnWindow()) return;
+    Write(error_, L"Pressione uma tecla para fechar esta janela.\r\n");
+    Linger(kLingerMs);
+}
 
 void Console::Write(HANDLE handle, const std::wstring& text) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;

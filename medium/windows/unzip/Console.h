@@ -1,28 +1,32 @@
-// The tool's output: wide text to a console window when it has one (the
-// window that the user watches), UTF-8 bytes when its output goes to a file
-// or a pipe.
+// The tool's output on Windows: wide text to a console window when it has
+// one (the window that the user watches), UTF-8 bytes when its output goes to
+// a file or a pipe. A failure stays on the screen: when the console window is
+// the tool's own, it waits for a key (or a while) before the window goes.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "UnzipSystem.h"
+
 namespace zuk::unzip {
 
-class Console {
+class Console : public ToolOutput {
 public:
     Console();
-    void Out(const std::wstring& line) const { Write(out_, line + L"\r\n"); }
-    void Error(const std::wstring& line) const { Write(error_, line + L"\r\n"); }
+    void Out(const std::string& line) override;
+    void Error(const std::string& line) override;
+    void ShowFailure(const std::string& line) override;
 
+private:
+    static void Write(HANDLE handle, const std::wstring& text);
     // True when this process is the only one in its console: the window goes
     // away with it, and a failure would vanish before anyone read it.
     bool OwnWindow() const;
     // Keeps the window up until the user presses a key, or for the given time.
     void Linger(DWORD milliseconds) const;
 
-private:
-    static void Write(HANDLE handle, const std::wstring& text);
     HANDLE out_;
     HANDLE error_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ArchivePlan.h"
+#include "UnzipSystem.h"
 
 namespace zuk::unzip {
 
@@ -14,12 +15,12 @@ class Staging {
 public:
     // Makes the folders that lead to the target and the staging folder.
     // Throws Failure with the system's reason.
-    Staging(const std::wstring& target, const std::wstring& shown);
+    Staging(UnzipSystem& system, const std::string& target, const std::string& shown);
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
     ~Staging();
 
-    const std::wstring& Path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
     // Moves every entry of the plan from the staging folder into the target:
     // the whole folder at once when the target is new, else file by file,
@@ -30,14 +31,15 @@ public:
 private:
     void PlaceFileByFile(const zip::ArchivePlan& plan);
 
-    std::wstring target_;
-    std::wstring shown_;
-    std::wstring path_;
+    UnzipSystem& system_;
+    std::string target_;
+    std::string shown_;
+    std::string path_;
     bool targetIsNew_ = false;
 };
 
-// Every level of an absolute \\?\ folder path that is missing. Throws Failure
-// with the reason of the level that could not be made.
-void MakeFolderPath(const std::wstring& path, const std::wstring& shown);
+// Every level of a full folder path that is missing. Throws Failure with the
+// reason of the level that could not be made.
+void MakeFolderPath(UnzipSystem& system, const std::string& path, const std::string& shown);
 
 }  // namespace zuk::unzip
