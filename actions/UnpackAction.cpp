@@ -33,10 +33,14 @@ void RunUnpackAction(ButtonSwitch& buttons, Platform& platform, ShellOps& shell,
 
         const std::string target = TargetFolderFor(chosen);
         const std::int32_t unzip = platform.LaunchProgram(UnzipCommandLine(platform, target), kShowNormal);
-        if (unzip != 0) waiter.WaitForProcess(unzip);
+        std::optional<int> status;
+        if (unzip != 0) status = waiter.WaitForProcess(unzip);
 
+        // A tool that says it failed has left the folder as it was: an
+        // earlier ZUK there is no sign of success.
+        const bool toolFailed = status.has_value() && *status != 0;
         const std::string simulator = target + "\\zuk.exe";
-        if (platform.FileExists(simulator)) {
+        if (!toolFailed && platform.FileExists(simulator)) {
             if (platform.ShowMessage(kStartQuestion, kMbYesNo) == kIdYes) platform.LaunchProgram(simulator, kShowMaximized);
         } else {
             platform.ShowMessage(kUnpackWarning, kMbIconExclamation);

@@ -36,6 +36,6 @@ void Form1::cmdmanualuser_Click() { RunDocumentAction(kUserManualAction, *this, 
 
 void Form1::cmdsimvec_Click() { RunUnpackAction(*this, platform_, shell_, *this, window_.WindowHandle()); }
 
-void Form1::WaitForProcess(std::int32_t processId) { zuk::WaitForProcess(processes_, processId); }
+std::optional<int> Form1::WaitForProcess(std::int32_t processId) { return zuk::WaitForProcess(processes_, processId); }
 
 }  // namespace zuk

@@ -40,7 +40,7 @@ private:
     // Returns once the process has ended, or at once when it cannot be
     // opened. Meanwhile the window is kept drawn and answering, but takes no
     // input, as far as the platform's process wait can do so.
-    void WaitForProcess(std::int32_t processId) override;
+    std::optional<int> WaitForProcess(std::int32_t processId) override;
 
     WindowOps& window_;
     Platform& platform_;

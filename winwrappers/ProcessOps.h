@@ -1,8 +1,9 @@
-// Three operations to wait for a process by its ID. One implementation per
-// system; tests use a fake.
+// Four operations to wait for a process by its ID and learn how it ended.
+// One implementation per system; tests use a fake.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace zuk {
 
@@ -19,6 +20,10 @@ public:
 
     // Returns when the process has ended; false when the wait itself failed.
     virtual bool Wait(ProcessHandle process) = 0;
+
+    // The exit status of a process that Wait saw end (0 for success); nothing
+    // when the system cannot tell.
+    virtual std::optional<int> ExitStatus(ProcessHandle process) = 0;
 
     virtual void Close(ProcessHandle process) = 0;
 };

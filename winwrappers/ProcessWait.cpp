@@ -2,15 +2,16 @@
 
 namespace zuk {
 
-void WaitForProcess(ProcessOps& processes, std::int32_t processId) {
+std::optional<int> WaitForProcess(ProcessOps& processes, std::int32_t processId) {
     const ProcessHandle process = processes.Open(processId);
-    if (process == 0) return;
+    if (process == 0) return std::nullopt;
     struct Closer {
         ProcessOps& ops;
         ProcessHandle handle;
         ~Closer() { ops.Close(handle); }
     } closer{processes, process};
-    (void)processes.Wait(process);  // a failed wait is not reported
+    if (!processes.Wait(process)) return std::nullopt;
+    return processes.ExitStatus(process);
 }
 
 }  // namespace zuk

@@ -1,6 +1,6 @@
-// Waits for a process through a handle with SYNCHRONIZE access only: the one
-// kept from the program's start when it is the program started last, else
-// one opened by its ID.
+// Waits for a process and reads its exit code through a handle: the one kept
+// from the program's start when it is the program started last, else one
+// opened by its ID with no more rights than that.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,7 @@ public:
 
     ProcessHandle Open(std::int32_t processId) override;
     bool Wait(ProcessHandle process) override;
+    std::optional<int> ExitStatus(ProcessHandle process) override;
     void Close(ProcessHandle process) override;
 
 private:

@@ -27,6 +27,7 @@ class UnusedShell : public ShellOps {
 class UnusedProcesses : public ProcessOps {
     ProcessHandle Open(std::int32_t) override { throw std::logic_error("unexpected"); }
     bool Wait(ProcessHandle) override { throw std::logic_error("unexpected"); }
+    std::optional<int> ExitStatus(ProcessHandle) override { throw std::logic_error("unexpected"); }
     void Close(ProcessHandle) override { throw std::logic_error("unexpected"); }
 };
 

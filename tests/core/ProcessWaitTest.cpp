@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "fakes/CallLog.h"
 #include "fakes/FakeProcessOps.h"
@@ -20,21 +21,35 @@ TEST_F(ProcessWaitTest, ProcessThatCannotBeOpenedReturnsAtOnce) {
     for (const std::int32_t id : {0, 999, -1}) {
         SCOPED_TRACE(id);
         log.clear();
-        WaitForProcess(processes, id);
+        EXPECT_EQ(WaitForProcess(processes, id), std::nullopt);
         EXPECT_EQ(log, CallLog{"Open " + std::to_string(id)});
     }
 }
 
-TEST_F(ProcessWaitTest, OpensWaitsAndClosesInThatOrderWhateverTheWaitReports) {
+TEST_F(ProcessWaitTest, HandsBackTheExitStatusOfAProcessThatItSawEnd) {
     processes.openable = {{4242, 7}};
-    for (const bool waitSucceeds : {true, false}) {
-        SCOPED_TRACE(waitSucceeds);
+    struct Case {
+        bool waitSucceeds;
+        std::optional<int> status;  // what the system tells
+        std::optional<int> returned;
+        CallLog calls;
+    };
+    const Case cases[] = {
+        {true, 0, 0, {"Open 4242", "Wait 7", "ExitStatus 7", "Close 7"}},
+        {true, 3, 3, {"Open 4242", "Wait 7", "ExitStatus 7", "Close 7"}},
+        {true, std::nullopt, std::nullopt, {"Open 4242", "Wait 7", "ExitStatus 7", "Close 7"}},
+        // A failed wait says nothing of how the process ended.
+        {false, 0, std::nullopt, {"Open 4242", "Wait 7", "Close 7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.waitSucceeds << " " << c.status.value_or(-1));
         log.clear();
-        processes.waitSucceeds = waitSucceeds;
+        processes.waitSucceeds = c.waitSucceeds;
+        processes.exitStatus = c.status;
 
-        WaitForProcess(processes, 4242);
+        EXPECT_EQ(WaitForProcess(processes, 4242), c.returned);
 
-        EXPECT_EQ(log, (CallLog{"Open 4242", "Wait 7", "Close 7"}));
+        EXPECT_EQ(log, c.calls);
     }
 }
 

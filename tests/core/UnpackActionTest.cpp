@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,7 @@ TEST(UnpackAction, WaitsOnlyForAProcessIdOtherThanZero) {
     };
     const Case cases[] = {
         {0, {}},
-        {kUnzipPid, {"Open 4242", "Wait 9", "Close 9"}},
+        {kUnzipPid, {"Open 4242", "Wait 9", "ExitStatus 9", "Close 9"}},
         {555, {"Open 555"}},  // cannot be opened: goes straight on
     };
     for (const Case& c : cases) {
@@ -181,6 +182,41 @@ TEST_F(UnpackActionTest, MissingSimulatorShowsTheWarningAndStartsNothingMore) {
     EXPECT_TRUE(ButtonEnabled());
 }
 
+// The tool's exit status goes before the presence test: a tool that failed
+// left the folder as it was, and an earlier zuk.exe there is no success.
+TEST(UnpackAction, AToolThatFailedGivesTheWarningEvenOverAnEarlierSimulator) {
+    struct Case {
+        const char* what;
+        std::optional<int> status;
+        bool simulatorThere;
+        bool question;
+    };
+    const Case cases[] = {
+        {"succeeded", 0, true, true},
+        {"succeeded, yet no simulator", 0, false, false},
+        {"failed over an earlier simulator", 3, true, false},
+        {"failed, no simulator", 4, false, false},
+        {"ended by a signal", 128 + 9, true, false},
+        {"status unknown: the presence test alone", std::nullopt, true, true},
+        {"status unknown, no simulator", std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.processes.exitStatus = c.status;
+        if (c.simulatorThere) rig.platform.files = {"C:\\Temp\\ZUK\\zuk.exe"};
+        rig.platform.answers = {kIdYes};
+        rig.Choose("C:\\Temp");
+
+        rig.Click();
+
+        const Message expected = c.question ? Message{kQuestion, kMbYesNo} : Message{kWarning, kMbIconExclamation};
+        EXPECT_EQ(rig.platform.messages, std::vector<Message>{expected});
+        EXPECT_EQ(rig.platform.launches.size(), c.question ? 2u : 1u) << "the simulator starts only after the question";
+        EXPECT_TRUE(rig.ButtonEnabled());
+    }
+}
+
 TEST(UnpackAction, LaunchFailurePassesOutOfTheClickAndLeavesTheButtonDisabled) {
     struct Case {
         std::string failingProgram;
@@ -223,6 +259,7 @@ TEST_F(UnpackActionTest, CallsFollowTheDialogLaunchWaitTestAskOrder) {
         kUnzipLine,
         "Open 4242",
         "Wait 9",
+        "ExitStatus 9",
         "Close 9",
         "FileExists C:\\Temp\\ZUK\\zuk.exe",
         "ShowMessage",

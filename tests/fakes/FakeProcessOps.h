@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "fakes/CallLog.h"
@@ -19,6 +20,7 @@ public:
     std::map<std::int32_t, ProcessHandle> openable;  // process ID -> handle; any other ID cannot be opened
     bool waitSucceeds = true;
     bool throwOnWait = false;
+    std::optional<int> exitStatus = 0;  // what ExitStatus tells
 
     ProcessHandle Open(std::int32_t processId) override {
         log_.push_back("Open " + std::to_string(processId));
@@ -30,6 +32,11 @@ public:
         log_.push_back("Wait " + std::to_string(process));
         if (throwOnWait) throw PlatformError("wait failed");
         return waitSucceeds;
+    }
+
+    std::optional<int> ExitStatus(ProcessHandle process) override {
+        log_.push_back("ExitStatus " + std::to_string(process));
+        return exitStatus;
     }
 
     void Close(ProcessHandle process) override { log_.push_back("Close " + std::to_string(process)); }

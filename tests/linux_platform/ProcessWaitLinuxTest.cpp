@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "platform/linux/posix/PosixProcessOps.h"
+#include "platform/linux/posix/PosixSystem.h"
 #include "winwrappers/ProcessWait.h"
 
 extern char** environ;
@@ -96,6 +98,35 @@ TEST(ProcessWaitLinux, ReturnsAtOnceWhenThereIsNothingToOpen) {
         EXPECT_EQ(processes.Open(pid), 0u);
         EXPECT_LT(TimeWait(pid), 1s);
     }
+}
+
+// Started as the launcher starts the unzip tool, then waited for: how it
+// ended comes back, whether it ends during the wait or before it.
+TEST(ProcessWaitLinux, HandsBackTheExitStatusOfAProgramTheLauncherStarted) {
+    struct Case {
+        const char* line;
+        int status;
+    };
+    const Case cases[] = {
+        {"/bin/sh -c \"exit 0\"", 0},
+        {"/bin/sh -c \"exit 3\"", 3},
+        {"/bin/sh -c \"sleep 0.2; exit 4\"", 4},
+        {"/bin/sh -c \"kill -9 $$\"", 128 + 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::int32_t pid = LaunchCommandLine(c.line, kShowNormal);
+        PosixProcessOps processes;
+        EXPECT_EQ(WaitForProcess(processes, pid), std::optional<int>(c.status));
+    }
+}
+
+TEST(ProcessWaitLinux, NoStatusForAProcessTheLauncherDidNotStart) {
+    Child child({"/bin/sh", "-c", "exit 5"});
+    ASSERT_GT(child.pid, 0);
+    PosixProcessOps processes;
+
+    EXPECT_EQ(WaitForProcess(processes, child.pid), std::nullopt);
 }
 
 TEST(ProcessWaitLinux, LeavesNoDescriptorOpen) {

@@ -9,6 +9,8 @@
 //                         test medium's archive is a recorder, so the unpacked
 //                         simulator records its own start);
 //   ZUK_UNZIP_MODE=nothing  leaves the folder alone, as a tool that failed;
+//   ZUK_UNZIP_MODE=fail  leaves the folder alone and ends with status 3, as
+//                         the medium's tool does for a damaged archive;
 //   ZUK_STANDIN_DONE      a file created last, once all of the above is done.
 #include <windows.h>
 #include <shellapi.h>
@@ -78,7 +80,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Taken from the end: the launcher leaves its program path unquoted, so a
     // blank in the medium's folder splits the path into several arguments.
     const int n = args.count();
-    if (n >= 4 && args[n - 2] == L"-d" && Environment(L"ZUK_UNZIP_MODE") != L"nothing") {
+    const std::wstring mode = Environment(L"ZUK_UNZIP_MODE");
+    if (n >= 4 && args[n - 2] == L"-d" && mode == L"fail") {
+        code = 3;
+    } else if (n >= 4 && args[n - 2] == L"-d" && mode != L"nothing") {
         code = Unpack(args[n - 3], args[n - 1]) ? 0 : 5;
     }
 

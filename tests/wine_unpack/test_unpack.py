@@ -104,9 +104,20 @@ class Unpacking(unittest.TestCase):
                                      ["Área de trabalho/ZUK", "Área de trabalho/ZUK/zuk.exe"])
 
     def test_tool_that_writes_nothing_gives_the_warning(self):
-        with UnpackRun("unpack_warning", env={"ZUK_UNZIP_MODE": "nothing"}) as wine:
+        self.assert_warning_after("unpack_warning", "nothing", earlier=False)
+
+    def test_tool_that_fails_over_an_earlier_zuk_gives_the_warning(self):
+        # The earlier unpacking's zuk.exe is there, but the tool says it failed:
+        # the warning, not the question, and nothing is started.
+        self.assert_warning_after("unpack_failed_over_earlier", "fail", earlier=True)
+
+    def assert_warning_after(self, name, mode, earlier):
+        with UnpackRun(name, env={"ZUK_UNZIP_MODE": mode}) as wine:
             chosen = wine.work / "Sem permissão"
             chosen.mkdir()
+            if earlier:
+                (chosen / "ZUK").mkdir()
+                (chosen / "ZUK" / "zuk.exe").write_bytes(b"MZ versao antiga")
             wine.start_setup()
             before = wine.snapshot()
             wine.choose_and_confirm(chosen)

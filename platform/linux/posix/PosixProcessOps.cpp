@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/linux/posix/ChildReaper.h"
 #include "platform/linux/posix/LastStartedProcess.h"
 #include "platform/linux/posix/UniqueFd.h"
 
@@ -27,7 +28,9 @@ ProcessHandle PosixProcessOps::Open(std::int32_t processId) {
     if (!descriptor) descriptor = OpenProcessDescriptor(processId);
     // Gone, not permitted, or no pidfd support: nothing to wait for.
     if (!descriptor) return 0;
-    return HandleFromFd(descriptor.Release());
+    const ProcessHandle handle = HandleFromFd(descriptor.Release());
+    opened_[handle] = processId;
+    return handle;
 }
 
 bool PosixProcessOps::Wait(ProcessHandle process) {
@@ -40,8 +43,16 @@ bool PosixProcessOps::Wait(ProcessHandle process) {
     }
 }
 
+std::optional<int> PosixProcessOps::ExitStatus(ProcessHandle process) {
+    const auto it = opened_.find(process);
+    if (it == opened_.end()) return std::nullopt;
+    return CollectedStatus(it->second);
+}
+
 void PosixProcessOps::Close(ProcessHandle process) {
-    if (process != 0) ::close(FdFromHandle(process));
+    if (process == 0) return;
+    opened_.erase(process);
+    ::close(FdFromHandle(process));
 }
 
 }  // namespace zuk
