@@ -217,17 +217,18 @@ BROKEN_MEDIA = [
     ("archive without zuk.exe at its top level", archive_with_simulator_in_a_folder,
      {"cmdsimvec": BOTH}, both("Simulador\\bin\\ZUK.zip não tem zuk.exe no nível superior (está em ZUK/zuk.exe)"),
      False),
-    # Windows in the words of the medium's unzip.exe, Linux as Info-ZIP's unzip would meet it.
+    # On each system in the words of the medium's unzip tool there.
     ("archive with a climbing entry", archive_with_climbing_entry,
-     {"cmdsimvec": BOTH}, {"windows": 'Simulador\\bin\\ZUK.zip: a entrada "../fora.txt" foi recusada: o caminho sai da '
-                                      'pasta de destino com ".."; nada foi descompactado',
-                           "linux": "Simulador/bin/ZUK.zip: a entrada ../fora.txt sai da pasta de destino"}, False),
-    # unzip.exe writes a link's target as a file of its own: only Linux follows it.
+     {"cmdsimvec": BOTH}, {system: f'{shown}: a entrada "../fora.txt" foi recusada: o caminho sai da pasta de destino '
+                                   'com ".."; nada foi descompactado'
+                           for system, shown in (("windows", "Simulador\\bin\\ZUK.zip"),
+                                                 ("linux", "Simulador/bin/ZUK.zip"))}, False),
+    # unzip.exe writes a link's target as a file of its own; the Linux tool refuses links.
     ("archive with a link leading out", archive_with_link_out,
-     {"cmdsimvec": LIN}, "Simulador/bin/ZUK.zip: a entrada dados é uma ligação para fora", False),
+     {"cmdsimvec": LIN}, 'Simulador/bin/ZUK.zip: a entrada "dados" foi recusada: é uma ligação simbólica', False),
     ("damaged archive", archive_damaged,
      {"cmdsimvec": BOTH}, {"windows": 'Simulador\\bin\\ZUK.zip: arquivo ZIP danificado: "zuk.exe" ',
-                           "linux": 'Simulador/bin/ZUK.zip não é um ZIP legível: arquivo ZIP danificado: "zuk.exe" '},
+                           "linux": 'Simulador/bin/ZUK.zip: arquivo ZIP danificado: "zuk.exe" '},
      False),
     ("autorun.inf whose icon is missing", autorun_icon("Zukora.ico"),
      {"autorun": WIN}, "autorun.inf, icon=: falta Zukora.ico", True),
@@ -364,13 +365,14 @@ class CompletedMedium(Fixture):
 
 class ArchiveTable(Fixture):
     """The unzip tool's table of archives (tests/support/zip_table.py) as the
-    medium's simulator archive: the check's Windows verdict on each is what
-    the medium's unzip.exe does with it, in the tool's own words."""
+    medium's simulator archive: the check's verdict on each, for Windows and
+    for Linux, is what the medium's unzip tool there does with it, in the
+    tool's own words."""
 
-    def test_the_windows_verdict_is_the_unzip_tools(self):
+    def test_each_systems_verdict_is_its_unzip_tools(self):
         medium = self.completed_copy()
-        shown = "Simulador\\bin\\ZUK.zip"
-        for index, (name, make, expected) in enumerate(zip_table.TABLE):
+        shown = {"windows": "Simulador\\bin\\ZUK.zip", "linux": "Simulador/bin/ZUK.zip"}
+        for index, (name, make, row_expected) in enumerate(zip_table.TABLE):
             with self.subTest(archive=name):
                 folder = os.path.join(self.work, f"row{index}")
                 os.mkdir(folder)
@@ -381,11 +383,18 @@ class ArchiveTable(Fixture):
                 status, out, err = run_check("--json", medium)
                 self.assertIn(status, (0, 1), err)
                 row = next(row for row in json.loads(out)["rows"] if row["id"] == "cmdsimvec")
-                if isinstance(expected, zip_table.Files):
-                    want = [] if "zuk.exe" in expected else [shown + " não tem zuk.exe no nível superior"]
-                else:
-                    want = [shown + ": " + expected]
-                self.assertEqual(row["windows"]["problems"], want)
+                for system in BOTH:
+                    expected = zip_table.expected_on(row_expected, system)
+                    if not isinstance(expected, zip_table.Files):
+                        want = [shown[system] + ": " + expected]
+                    elif "zuk.exe" not in expected:
+                        want = [shown[system] + " não tem zuk.exe no nível superior"]
+                    elif system == "linux":
+                        # The table's archives carry no Linux simulator beside zuk.exe.
+                        want = [shown[system] + " não tem o simulador Linux zuk ao lado de zuk.exe"]
+                    else:
+                        want = []
+                    self.assertEqual(row[system]["problems"], want, system)
 
 
 class UnreadableMedia(Fixture):

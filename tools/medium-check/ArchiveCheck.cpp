@@ -17,30 +17,6 @@ namespace {
 constexpr std::string_view kSimulator = "zuk.exe";
 constexpr std::string_view kLinuxSimulator = "zuk";
 
-bool IsAbsoluteName(std::string_view name) {
-    return (!name.empty() && (name.front() == '/' || name.front() == '\\')) || (name.size() >= 2 && name[1] == ':');
-}
-
-bool Climbs(std::string_view name) {
-    const auto parts = PathParts(name);
-    return std::find(parts.begin(), parts.end(), "..") != parts.end();
-}
-
-// On Linux the medium hands the archive to Info-ZIP's unzip. Where an entry
-// would land as that tool unpacks it is not the question: an archive meant
-// for a medium holds plain relative names, and anything else is reported.
-void CheckEntriesStayInside(const ZipContents& zip, const std::string& shown, SystemResult& result) {
-    for (const ZipEntry& entry : zip.entries) {
-        if (IsAbsoluteName(entry.name))
-            result.problems.push_back(shown + ": a entrada " + entry.name + " tem caminho absoluto");
-        else if (Climbs(entry.name))
-            result.problems.push_back(shown + ": a entrada " + entry.name + " sai da pasta de destino (..)");
-        else if (entry.symlink && (IsAbsoluteName(entry.head) || Climbs(entry.head)))
-            result.problems.push_back(shown + ": a entrada " + entry.name + " é uma ligação para fora da pasta de destino (" +
-                                      entry.head + ")");
-    }
-}
-
 const ZipEntry* TopLevelFile(const ZipContents& zip, auto&& matches) {
     const auto it = std::find_if(zip.entries.begin(), zip.entries.end(), [&](const ZipEntry& entry) {
         return !entry.folder && entry.name.find_first_of("/\\") == std::string::npos && matches(entry.name);
@@ -102,12 +78,11 @@ void CheckForLinux(const std::string& archive, const ZipContents& zip, const std
 }  // namespace
 
 void CheckSimulatorArchive(const View& view, const std::string& file, const std::string& shown, SystemResult& result) {
-    if (view.system == System::Windows) {
-        // The medium's own unzip.exe unpacks it there: its verdict, in its words.
-        if (const std::string refusal = UnzipExeRefusal(file); !refusal.empty()) {
-            result.problems.push_back(shown + ": " + refusal);
-            return;
-        }
+    // The medium's own unzip tool unpacks it on each system: its verdict, in its words.
+    const zip::TargetSystem system = view.system == System::Windows ? zip::TargetSystem::Windows : zip::TargetSystem::Linux;
+    if (const std::string refusal = UnzipToolRefusal(file, system); !refusal.empty()) {
+        result.problems.push_back(shown + ": " + refusal);
+        return;
     }
     const ZipContents zip = ReadZip(file);
     if (!zip.error.empty()) {
@@ -118,7 +93,6 @@ void CheckSimulatorArchive(const View& view, const std::string& file, const std:
         CheckForWindows(zip, shown, result);
         return;
     }
-    CheckEntriesStayInside(zip, shown, result);
     CheckForLinux(file, zip, shown, result);
 }
 

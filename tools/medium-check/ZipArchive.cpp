@@ -45,9 +45,8 @@ private:
     std::uint64_t size_ = 0;
 };
 
-// The entries with their names decoded and their data found, without the
-// Windows rules for names: Info-ZIP's unzip, which the Linux medium hands
-// over to, has its own.
+// The entries with their names decoded and their data found, for what the
+// check looks at beyond the unzip tool's verdict (UnzipToolRefusal).
 struct ReadEntries {
     zip::ZipDirectory directory;
     std::vector<zip::PlannedEntry> entries;
@@ -91,9 +90,9 @@ ZipContents ReadZip(const std::string& archive) {
     return contents;
 }
 
-std::string UnzipExeRefusal(const std::string& archive) {
+std::string UnzipToolRefusal(const std::string& archive, zip::TargetSystem system) {
     try {
-        zip::CheckArchive(FileSource(archive));
+        zip::CheckArchive(FileSource(archive), system);
         return {};
     } catch (const zip::ArchiveError& error) {
         return error.what();

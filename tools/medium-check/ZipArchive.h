@@ -1,13 +1,15 @@
 // The simulator archive read with the medium's own ZIP reader (medium/zip):
 // every entry's name, kind and permission bits, and every entry's data read
 // through to its CRC-32, so that a damaged entry makes the archive
-// unreadable here just as it would stop the unzip tool. For Windows the
-// archive is judged exactly as the medium's unzip.exe judges it.
+// unreadable here just as it would stop the unzip tool. On each system the
+// archive is judged exactly as the medium's unzip tool there judges it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "EntryName.h"
 
 namespace zuk::mediumcheck {
 
@@ -26,9 +28,9 @@ struct ZipContents {
 
 ZipContents ReadZip(const std::string& archive);
 
-// What the medium's unzip.exe says when it refuses the archive, in its own
-// words; empty when it would unpack it.
-std::string UnzipExeRefusal(const std::string& archive);
+// What the medium's unzip tool for `system` (unzip.exe, Utils/unzip) says
+// when it refuses the archive, in its own words; empty when it would unpack it.
+std::string UnzipToolRefusal(const std::string& archive, zip::TargetSystem system);
 
 // Writes one entry's data to a file with the entry's permission bits (0644
 // when it has none). False when the entry cannot be read or written.
