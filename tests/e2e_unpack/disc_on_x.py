@@ -25,9 +25,11 @@ sys.dont_write_bytecode = True
 import desktop  # noqa: E402
 import unpack_on_x  # noqa: E402
 from desktop import wait_for  # noqa: E402
+from unpack_on_x import still_true  # noqa: E402
 
 IMAGE = None
 WITHOUT_SYSTEM_QT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "without_system_qt.sh")
+WITHOUT_SYSTEM_UNZIP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "without_system_unzip.sh")
 JVM_TEXT = "Este programa instala o Java Runtime Environment 6 Update 3 (JVM)"
 PROLOG_TEXT = "Este programa instala o Prolog 5.6.57"
 CANNOT_RUN = "Não foi possível iniciar o programa Setup desta mídia"
@@ -88,6 +90,20 @@ class DiscLauncher(unpack_on_x.Launcher):
                 self.pid = pid
                 return window
         return None
+
+
+def spoil_first_entry(archive):
+    """One byte in the middle of the first entry's data changed: only its CRC-32 or zlib tells."""
+    with zipfile.ZipFile(archive) as z:
+        first = z.infolist()[0]
+    with open(archive, "r+b") as f:
+        f.seek(first.header_offset + 26)
+        name_length, extra_length = int.from_bytes(f.read(2), "little"), int.from_bytes(f.read(2), "little")
+        at = first.header_offset + 30 + name_length + extra_length + first.compress_size // 2
+        f.seek(at)
+        byte = f.read(1)[0]
+        f.seek(at)
+        f.write(bytes([byte ^ 0x5A]))
 
 
 def mapped_files(pid):
@@ -223,6 +239,68 @@ class DiscTest(unpack_on_x.UnpackTest):
                 with open(case.plugin_path_log) as f:
                     self.assertEqual(set(f.read().split()), {other["QT_PLUGIN_PATH"]},
                                      "the programs Setup starts get the user's environment back")
+
+    def test_unpacking_needs_no_system_unzip(self):
+        # The system's unzip is hidden: the disc's own tool unpacks, and a failure
+        # is shown by the tool in its message window, then by Setup's warning.
+        probe = subprocess.run(["sh", WITHOUT_SYSTEM_UNZIP, "sh", "-c", "! unzip -v >/dev/null 2>&1"],
+                               capture_output=True, text=True)
+        if probe.returncode == 77:
+            self.skipTest(f"the system's unzip cannot be hidden here: {probe.stderr.strip()}")
+        self.assertEqual(probe.returncode, 0, "unzip was not hidden: " + probe.stderr)
+        prefix = ("sh", WITHOUT_SYSTEM_UNZIP)
+
+        # The disc as it is: unpacked onto the desktop, and Yes starts the simulator.
+        case = self.disc_case()
+        setup = DiscLauncher(self.session, case, prefix)
+        self.launchers.append(setup)
+        setup.attach()
+        chosen = case.folder("Área de Trabalho")
+        setup.choose(chosen)
+        self.assert_question(setup.wait_box("the question"))
+        setup.answer("Return")
+        window = self.simulator_window()
+        pid = int(self.session.xdotool("getwindowpid", window).strip())
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(chosen, "ZUK", "zuk"))
+        self.stop_launchers()
+        desktop.stop_processes(desktop.processes_marked("ZUK_E2E_CASE", case.root))
+        wait_for("the simulator to close", self.no_simulator_window, 10)
+
+        # A copy of the disc whose archive is damaged in its first entry.
+        case = self.disc_case()
+        disc, case.medium = case.medium, os.path.join(case.area, "Cópia da mídia")
+        subprocess.run(["cp", "-R", disc, case.medium], check=True)
+        os.chmod(case.path("Simulador/bin"), 0o755)
+        os.chmod(case.path("Simulador/bin/ZUK.zip"), 0o644)
+        spoil_first_entry(case.path("Simulador/bin/ZUK.zip"))
+        setup = DiscLauncher(self.session, case, prefix)
+        self.launchers.append(setup)
+        setup.attach()
+        earlier = {"zuk": b"#!/bin/sh\necho antigo\n", "zuk.exe": b"MZ antigo", "notas.txt": b"minhas notas\n"}
+        for row, files in (("a new folder", {}), ("over an earlier ZUK", earlier)):
+            with self.row(target=row):
+                chosen = case.folder(f"Destino {len(files)}")
+                for name, data in files.items():
+                    os.makedirs(os.path.join(chosen, "ZUK"), exist_ok=True)
+                    with open(os.path.join(chosen, "ZUK", name), "wb") as f:
+                        f.write(data)
+                calls = len(case.calls())
+                setup.choose(chosen)
+                message = wait_for("the tool's message window", lambda: case.calls()[calls:], 20)
+                self.assertEqual(message[0][0], os.path.join(case.bin, "zenity"))
+                kind, title, text = message[0][1]
+                self.assertEqual((kind, title), ("--error", "--title=unzip"))
+                self.assertTrue(text.startswith(f'--text=unzip: "{case.path("Simulador/bin/ZUK.zip")}": '
+                                                'arquivo ZIP danificado: "zuk.exe" '), text)
+                self.assert_warning(setup.wait_box("the warning"))
+                setup.answer("Return")
+                self.assertTrue(still_true(lambda: setup.boxes() == [] and self.no_simulator_window(), 1.0),
+                                "a question or the simulator followed the warning")
+                left = {name: open(os.path.join(chosen, "ZUK", name), "rb").read()
+                        for name in os.listdir(os.path.join(chosen, "ZUK"))} if files else None
+                self.assertEqual(left, files or None, "the folder as it was")
+                self.assertEqual(sorted(os.listdir(chosen)), ["ZUK"] if files else [], "no staging folder left")
+                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
 
     def test_autorun_explains_a_medium_that_runs_no_programs(self):
         case = DiscCase()

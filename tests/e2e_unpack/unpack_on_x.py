@@ -808,28 +808,22 @@ class UnpackTest(unittest.TestCase):
     def test_full_disk(self):
         case = self.new_case()
         rows = [
-            # (folder, tmpfs options, box, what must be left in the target)
-            ("disco cheio", "size=8k", "question", "a cut zuk.exe"),
-            ("sem inodes", "size=64k,nr_inodes=2", "warning", "an empty ZUK"),
+            # (folder, tmpfs options): no room for zuk.exe's bytes, no inode for its file
+            ("disco cheio", "size=8k"),
+            ("sem inodes", "size=64k,nr_inodes=2"),
         ]
-        for name, options, _, _ in rows:
+        for name, options in rows:
             self.mount(os.path.join(case.area, name), options)
         setup = self.start(case)
-        for name, options, expected, left in rows:
+        for name, options in rows:
             with self.row(folder=name, options=options):
                 chosen = os.path.join(case.area, name)
                 before = case.snapshot(chosen)
                 box = self.unpack_and_wait(setup, chosen)
-                simulator = os.path.join(chosen, "ZUK", "zuk.exe")
-                if expected == "question":
-                    # The tool stopped after part of zuk.exe: it is there, so the question follows.
-                    self.assert_question(box)
-                    self.assertLess(os.path.getsize(simulator), len(archive_member()), "the disk was not full")
-                    setup.answer("n")
-                else:
-                    self.assert_warning(box)
-                    self.assertEqual(os.listdir(os.path.join(chosen, "ZUK")), [], left)
-                    setup.answer("Return")
+                # All or nothing: the tool fails, and leaves neither ZUK nor its staging folder.
+                self.assert_warning(box)
+                self.assertEqual(os.listdir(chosen), [])
+                setup.answer("Return")
                 self.assertTrue(self.no_simulator_window())
                 self.assert_unchanged(case, before, chosen)
                 self.assert_usable_again(setup)
@@ -843,11 +837,11 @@ class UnpackTest(unittest.TestCase):
             f.write(whole[:len(whole) // 2])
         setup = self.start(case)
         rows = [
-            # (folder, zuk.exe there before, box)
-            ("novo", None, "warning"),
-            ("com zuk antigo", b"#!/bin/sh\necho antigo\n", "question"),
+            # (folder, zuk.exe there before)
+            ("novo", None),
+            ("com zuk antigo", b"#!/bin/sh\necho antigo\n"),
         ]
-        for name, old, expected in rows:
+        for name, old in rows:
             with self.row(folder=name):
                 chosen = case.folder(name)
                 if old is not None:
@@ -855,17 +849,14 @@ class UnpackTest(unittest.TestCase):
                     write_executable(os.path.join(chosen, "ZUK", "zuk.exe"), old.decode())
                 before = case.snapshot(chosen)
                 box = self.unpack_and_wait(setup, chosen)
-                if expected == "question":
-                    # The earlier unpacking's zuk.exe passes the test; the tool's failure is not looked at.
-                    self.assert_question(box)
+                # The tool failed: the warning, also over the earlier unpacking's zuk.exe, which stays as it was.
+                self.assert_warning(box)
+                setup.answer("Return")
+                if old is None:
+                    self.assertFalse(os.path.exists(os.path.join(chosen, "ZUK")))
+                else:
                     with open(os.path.join(chosen, "ZUK", "zuk.exe"), "rb") as f:
                         self.assertEqual(f.read(), old)
-                    setup.answer("n")
-                else:
-                    self.assert_warning(box)
-                    setup.answer("Return")
-                if old is None:
-                    self.assertFalse(os.path.exists(os.path.join(chosen, "ZUK", "zuk.exe")))
                 self.assert_unchanged(case, before, chosen)
                 self.assert_usable_again(setup)
 
@@ -879,9 +870,10 @@ class UnpackTest(unittest.TestCase):
                           "exec sleep 300")
         setup = self.start(case)
         rows = [
-            # (mode, box): killed before it wrote anything, or after zuk.exe was complete
+            # (mode, box): killed before it wrote anything, or after the unpacking was complete; a
+            # tool that was killed did not end well, whatever it left
             ("before", "warning"),
-            ("after", "question"),
+            ("after", "warning"),
         ]
         for mode, expected in rows:
             with self.row(killed=mode):
