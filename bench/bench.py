@@ -52,7 +52,12 @@ TARGETS = {
     "paint": 1.10,
     "memory": 1.10,
     "wine_paint": 1.05,
+    "unzip_tool": 1.10,
 }
+# The medium's Linux unzip tool against the system's Info-ZIP unzip, in turns.
+INFO_ZIP_UNZIP = "/usr/bin/unzip"
+UNZIP_TOOL_ROUNDS = 30
+BIG_UNZIP_TOOL_ROUNDS = 10
 WINE_STARTS = 20
 WINE_LOADERS = {"i686": "/usr/bin/wine", "x86_64": "/usr/lib/wine/wine64"}
 WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
@@ -257,6 +262,34 @@ def measure_unpack(harness, medium, chosen, rounds, archive_name):
              f"≤ +{UNPACK_EXTRA_MS:.0f} ms ({extra_ms:+.1f} ms)", verdict(extra_ms <= UNPACK_EXTRA_MS)]]
 
 
+def measure_unzip_tool(medium, work, rounds, archive_name):
+    """The medium's Utils/unzip and Info-ZIP's unzip, in turns, each unpacking
+    the archive into a new folder as Setup has it done; wall time of the
+    whole program run."""
+    archive = os.path.join(medium, "Simulador", "bin", "ZUK.zip")
+    tools = {
+        "mine": [os.path.join(medium, "Utils", "unzip"), archive, "-d"],
+        "info-zip": [INFO_ZIP_UNZIP, "-o", archive, "-d"],
+    }
+    if not os.access(INFO_ZIP_UNZIP, os.X_OK):
+        raise BenchError(f"{INFO_ZIP_UNZIP} is not installed")
+    samples = {name: [] for name in tools}
+    target = os.path.join(work, "unzip-tool", "ZUK")
+    for i in range(rounds):
+        for name in (tools if i % 2 == 0 else reversed(list(tools))):
+            shutil.rmtree(os.path.dirname(target), ignore_errors=True)
+            os.makedirs(os.path.dirname(target))
+            start = time.perf_counter_ns()
+            done = subprocess.run([*tools[name], target], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                  stdin=subprocess.DEVNULL)
+            samples[name].append(time.perf_counter_ns() - start)
+            if done.returncode != 0:
+                raise BenchError(f"{name} unzip failed: {done.stderr.decode(errors='replace').strip()}")
+    shutil.rmtree(os.path.dirname(target), ignore_errors=True)
+    return [ratio_row(f"Utils/unzip alone, {archive_name}", samples["mine"], samples["info-zip"], "Info-ZIP unzip",
+                      ms, "ms", TARGETS["unzip_tool"])]
+
+
 def measure_windows_program(exe):
     pe = pefile.PE(exe, fast_load=True)
     pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"],
@@ -338,6 +371,8 @@ NOTES = [
     "(the row names which).",
     "Unpacking: from Enter in the folder dialog to the question box being shown, against the medium's unzip "
     "run directly with the same arguments, in turns with it.",
+    "Utils/unzip alone: the medium's Linux unzip tool against Info-ZIP's unzip (-o), in turns, each unpacking "
+    "the archive into a new folder; wall time from starting the program to its end.",
 ]
 
 
@@ -381,6 +416,10 @@ def main():
         attempt("Unpacking, demo archive", measure_unpack, harness, medium, chosen, UNPACK_ROUNDS,
                 archive_name(medium, "demo archive"))
         attempt("Unpacking, big archive", measure_unpack, harness, big, chosen, BIG_UNPACK_ROUNDS,
+                archive_name(big, "bigger archive"))
+        attempt("Unzip tool, demo archive", measure_unzip_tool, medium, work, UNZIP_TOOL_ROUNDS,
+                archive_name(medium, "demo archive"))
+        attempt("Unzip tool, big archive", measure_unzip_tool, big, work, BIG_UNZIP_TOOL_ROUNDS,
                 archive_name(big, "bigger archive"))
         attempt("Setup.exe under Wine", measure_wine_paint, harness, args.wine_arch,
                 os.path.join(args.wine_setup, "Setup.exe"), os.path.join(args.winfloor, "WinFloor.exe"),
