@@ -21,7 +21,9 @@ KernelHandle TakeLastStarted(DWORD processId) {
     if (processId == 0 || processId != keptId || !keptHandle) return KernelHandle();
     HANDLE copy = nullptr;
     const HANDLE self = GetCurrentProcess();
-    if (!DuplicateHandle(self, keptHandle.Get(), self, &copy, SYNCHRONIZE, FALSE, 0)) copy = nullptr;
+    // The creation handle has every right; the copy keeps those of a wait and its exit code.
+    if (!DuplicateHandle(self, keptHandle.Get(), self, &copy, SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, 0))
+        copy = nullptr;
     keptId = 0;
     keptHandle.Reset();
     return KernelHandle(copy);

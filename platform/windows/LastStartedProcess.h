@@ -14,9 +14,10 @@ namespace zuk {
 // Keeps process's handle in place of the one kept before.
 void KeepLastStarted(DWORD processId, KernelHandle process);
 
-// A new handle, with SYNCHRONIZE access only, to the same process when
-// processId is the one kept; the kept handle is given up then, since the
-// caller now holds its own. An empty handle for any other ID.
+// A new handle to the same process, with the rights to wait for it and read
+// its exit code only, when processId is the one kept; the kept handle is
+// given up then, since the caller now holds its own. An empty handle for any
+// other ID.
 KernelHandle TakeLastStarted(DWORD processId);
 
 }  // namespace zuk

@@ -32,6 +32,7 @@ from unzip_cases import CASES, GOOD_FILES  # noqa: E402
 W = winetest.windows_path
 UNZIP_32 = winetest.WIN32_DIR / "medium-programs" / "Utils" / "unzip.exe"
 UNZIP_64 = winetest.WIN64_DIR / "medium-programs" / "Utils" / "unzip.exe"
+FILE_HOLDER = winetest.WIN64_DIR / "ZukFileHolder.exe"
 
 
 class UnzipTool(unittest.TestCase):
@@ -196,6 +197,30 @@ class UnzipTool(unittest.TestCase):
                     dict((row[0], row[2]) for row in zip_table.TABLE)["damaged after zuk.exe"], "windows"),
                                     result[3])
                 self.assertEqual(self.files_in(folder), earlier)
+                self.assert_nothing_beside(folder)
+
+            with self.subTest("a move that fails midway: the earlier files back, byte for byte"):
+                # zuk.exe moves in over its earlier copy; then another program holds
+                # padrão.ini open without delete sharing, so it cannot be moved aside.
+                case, folder = prepared("midway")
+                held = {**earlier, "padrão.ini": b"antigo=1\r\n"}
+                (folder / "padrão.ini").write_bytes(held["padrão.ini"])
+                ready = case / "segurando"
+                holder = subprocess.Popen([winetest.WINE64_LOADER, str(FILE_HOLDER), W(folder / "padrão.ini"), W(ready)],
+                                          env=dict(wine.env, WINELOADER=winetest.WINE64_LOADER), cwd=wine.work,
+                                          stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    winetest.wait_until(ready.exists, 60, "the other program to hold padrão.ini")
+                    status, out, err, _ = self.unpack_into(wine, case, good, folder)
+                finally:
+                    holder.stdin.close()
+                    holder.wait(timeout=60)
+                self.assertNotEqual(status, 0, out)
+                self.assertTrue(err.startswith(f'unzip: não foi possível gravar "{W(folder)}\\padrão.ini": '), err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertEqual(self.files_in(folder), held)
+                self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                                 sorted(["docs", "zuk.exe", "antigo.txt", "padrão.ini"]), "no folder of the archive's is left")
                 self.assert_nothing_beside(folder)
 
             with self.subTest("a link inside the folder leading out"):
