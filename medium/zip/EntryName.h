@@ -1,5 +1,6 @@
 // What an entry's stored name means: its text, and the folder path below the
-// target folder that it stands for on Windows, or why it has none.
+// target folder that it stands for on the system it is unpacked on, or why
+// it has none.
 #pragma once
 
 #include <string>
