@@ -262,6 +262,11 @@ class DiscTest(unpack_on_x.UnpackTest):
             ("a library missing", lambda case: os.remove(case.path("lib/libQt6Widgets.so.6")), "libQt6Widgets.so.6"),
             ("the platform plugin missing",
              lambda case: os.remove(case.path("lib/qt6/plugins/platforms/libqxcb.so")), "xcb"),
+            # What the loader does on a system whose libraries lack a symbol version that Setup needs:
+            # one line and status 1, which autorun.sh must not take for Setup's own report.
+            ("a symbol version missing", lambda case: unpack_on_x.write_executable(case.path("Setup"), (
+                "#!/bin/sh\necho \"$0: /lib/x86_64-linux-gnu/libc.so.6: version \\`GLIBC_2.99' not found\" >&2\n"
+                "exit 1\n")), "GLIBC_2.99"),
         ]
         for fault, make, named in rows:
             with self.subTest(fault=fault):
