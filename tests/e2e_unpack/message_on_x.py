@@ -49,6 +49,8 @@ class MessageTest(unittest.TestCase):
             if helper.poll() is None:
                 helper.terminate()
                 helper.wait(timeout=10)
+            if helper.stderr is not None:
+                helper.stderr.close()
 
     def bin_with(self, name, program):
         """A PATH folder holding the shell's tools and one dialog program under name, and nothing else,

@@ -75,7 +75,17 @@ class WaylandTest(unittest.TestCase):
         return unpack_on_x.read_calls(self.log)
 
     def test_setup_runs_natively_and_its_buttons_work(self):
+        # The user's QT_QPA_PLATFORM: none (Setup takes Wayland for the session), or Wayland asked.
+        for asked in (None, "wayland"):
+            with self.subTest(QT_QPA_PLATFORM=asked or "unset"):
+                open(self.log, "wb").close()
+                open(self.log + ".platform", "wb").close()
+                self.play(asked)
+
+    def play(self, asked):
         env = {**self.session.env, "PATH": f"{self.bin}:/usr/bin:/bin"}
+        if asked is not None:
+            env["QT_QPA_PLATFORM"] = asked
         self.assertNotIn("DISPLAY", env)
         output = open(os.path.join(self.folder, "output.txt"), "w+")
         self.addCleanup(output.close)
@@ -83,9 +93,9 @@ class WaylandTest(unittest.TestCase):
                                    stdout=output, stderr=subprocess.STDOUT)
 
         def stop():
-            for child, _ in desktop.children(autorun.pid):
-                desktop.stop_processes([child])
-            autorun.wait(timeout=10)
+            if autorun.poll() is None:
+                desktop.stop_processes([child for child, _ in desktop.children(autorun.pid)])
+                autorun.wait(timeout=10)
         self.addCleanup(stop)
 
         def setup_pid():
@@ -115,8 +125,10 @@ class WaylandTest(unittest.TestCase):
                 calls = wait_for(f"{caption} to start {program}", lambda: self.calls()[before:], 20)
                 self.assertEqual((calls[0][0], calls[0][1][0]), (os.path.join(self.bin, program), argument))
         with open(self.log + ".platform") as f:
-            self.assertEqual(f.read().split(), ["unset", "unset"], "the started programs got QT_QPA_PLATFORM")
+            self.assertEqual(f.read().split(), [asked or "unset"] * 2,
+                             "the started programs got another QT_QPA_PLATFORM than the user's")
         self.assertIsNone(autorun.poll(), "Setup ended")
+        stop()
 
 
 if __name__ == "__main__":
