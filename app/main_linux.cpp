@@ -11,13 +11,16 @@
 #include "platform/linux/qt/OwnQtPluginsOnly.h"
 #include "platform/linux/qt/QtForm1Window.h"
 #include "platform/linux/qt/QtPlatform.h"
+#include "platform/linux/qt/QtPlatformOrder.h"
 #include "platform/linux/qt/QtProcessOps.h"
 #include "platform/linux/qt/QtShellOps.h"
 #include "platform/linux/qt/ToolkitTranslations.h"
 
 int main(int argc, char* argv[]) {
     zuk::OwnQtPluginsOnly ownPlugins;
+    zuk::QtPlatformFallback platforms;
     QApplication app(argc, argv);
+    platforms.GiveBack();
     ownPlugins.Settle();
     // Qt's file dialog keeps a history in the user's settings; the launcher
     // reads and writes none, so the user scope points where no file can be.

@@ -207,12 +207,36 @@ autorun_reports_a_crash() {
     [ $? -eq 139 ] && grep -q "sinal 11 (SEGV)" "$work/err"
 }
 check "autorun.sh reports a Setup that dies at start" autorun_reports_a_crash
+# The status that Setup ends with after its own report, as autorun.sh knows it.
+reported=$(sed -n 's/^setup_reported=\([0-9][0-9]*\)$/\1/p' "$medium/autorun.sh")
 autorun_leaves_setups_own_report() {
-    autorun_with_setup 1 "O Setup encontrou um erro"
-    [ $? -eq 1 ] && ! grep -q "Não foi possível iniciar" "$work/err" && grep -q "O Setup encontrou um erro" "$work/err"
+    [ -n "$reported" ] || return 1
+    autorun_with_setup "$reported" "O Setup encontrou um erro"
+    [ $? -eq "$reported" ] && ! grep -q "Não foi possível iniciar" "$work/err" &&
+        grep -q "O Setup encontrou um erro" "$work/err"
 }
 check "autorun.sh leaves a failure that Setup reported itself alone, passing on what it wrote" \
     autorun_leaves_setups_own_report
+autorun_reports_status_1() {
+    autorun_with_setup 1 "Setup: /lib/x86_64-linux-gnu/libc.so.6: version GLIBC_2.99 not found (required by Setup)"
+    [ $? -eq 1 ] && grep -q "Não foi possível iniciar o programa Setup" "$work/err" &&
+        grep -q "código 1\." "$work/err" && grep -q "GLIBC_2.99 not found" "$work/err"
+}
+check "autorun.sh reports status 1, the loader's for a symbol version missing, with the loader's words" \
+    autorun_reports_status_1
+# A system whose C library is older than Setup needs, as getconf tells it.
+mkdir -p "$work/old-glibc"
+printf '#!/bin/sh\n[ "$1" = GNU_LIBC_VERSION ] && echo "glibc 2.31"\n' >"$work/old-glibc/getconf"
+chmod 755 "$work/old-glibc/getconf"
+autorun_refuses_an_old_glibc() {
+    printf '#!/bin/sh\necho started >"%s"\n' "$work/setup.ran" >"$work/disc/Setup"
+    chmod 755 "$work/disc/Setup"
+    rm -f "$work/setup.ran"
+    PATH="$work/old-glibc:$PATH" timeout 20 sh "$work/disc/autorun.sh" 2>"$work/err"
+    [ $? -eq 126 ] && [ ! -e "$work/setup.ran" ] && grep -q "Este sistema tem a glibc 2.31" "$work/err" &&
+        grep -q "glibc 2.35 ou mais nova" "$work/err"
+}
+check "autorun.sh tells a C library older than Setup needs before starting it" autorun_refuses_an_old_glibc
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

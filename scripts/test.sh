@@ -6,6 +6,17 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZUK_BUILD_DIR:-$top/build}
 
 "$top/scripts/install-deps.sh" test
+# The userlands of other Debian releases that the disc is tried on are made
+# (once; later runs find them in the cache) while the build runs: they wait
+# on the network, the build on the processor. A userland that cannot be made
+# here is made again, or reported as skipped, by its tests.
+userlands=${ZUK_USERLAND_CACHE:-/var/cache/zukora-userlands}
+making=()
+for release in bullseye trixie; do
+    sh "$top/tests/userlands/make_userland.sh" "$release" "$userlands" >/dev/null 2>&1 &
+    making+=($!)
+done
 "$top/scripts/build.sh" all "$build"
+wait "${making[@]}" || true
 
 ctest --test-dir "$build/linux" --output-on-failure --timeout 900 "$@"

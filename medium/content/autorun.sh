@@ -7,18 +7,28 @@
 # desktop shows nobody what a program writes on its standard error, and the
 # exit status is not 0:
 # - a medium mounted with "noexec" (the usual default for removable media) or
-#   copied without execute bits: status 126;
+#   copied without execute bits, or a C library older than Setup needs: 126;
 # - anything else that ends Setup before or without its own report (a
 #   library missing, broken or too new for the system, the loader's own
 #   errors, a crash): Setup's own status, with what it wrote on standard
 #   error as the reason.
 # Setup reports the errors that it catches itself in a box of its own and
-# ends with status 1; those are not reported twice.
+# then ends with status 70, which neither the loader (1, 127) nor the shell
+# (126, 127) nor a signal (above 128) gives; only those are not reported
+# twice. Status 1, in particular, is the loader's "version not found".
 
 here=${0%/*}
 [ "$here" != "$0" ] || here=.
 here=$(cd "$here" && pwd)
 setup=$here/Setup
+
+# The systems that Setup runs on, and the C library it needs at the least,
+# which the check below compares with the system's.
+needed_glibc=2.35
+needs="O Setup do Linux precisa de um sistema de 64 bits (x86-64) com a
+glibc $needed_glibc ou mais nova e a libstdc++ do GCC 12 ou mais nova
+(Ubuntu 22.04, Debian 12, Fedora 36 ou mais novos), com o X11 ou o Wayland."
+setup_reported=70
 
 show_error() { # TEXT
     sh "$here/Utils/show-message" --error "Zukora" "Não foi possível iniciar o programa Setup desta mídia:
@@ -44,6 +54,27 @@ fi
 # both cases; running it and looking for 126 covers what the test missed.
 [ -x "$setup" ] || cannot_run
 
+# A C library older than the one Setup is built for makes the loader end it
+# with a line that names a symbol version, not the system; the version is
+# told here in the user's terms before anything runs. A system whose getconf
+# names no glibc (another C library) is left to the loader's own words.
+glibc=$(getconf GNU_LIBC_VERSION 2>/dev/null)
+case $glibc in
+"glibc "[0-9]*.[0-9]*)
+    have=${glibc#glibc }
+    have_major=${have%%.*}
+    have_minor=${have#*.}
+    have_minor=${have_minor%%[!0-9]*}
+    if [ "$have_major" -lt "${needed_glibc%%.*}" ] ||
+        { [ "$have_major" -eq "${needed_glibc%%.*}" ] && [ "${have_minor:-0}" -lt "${needed_glibc#*.}" ]; }; then
+        show_error "Este sistema tem a glibc $have, mais antiga que a glibc $needed_glibc de que o Setup precisa.
+
+$needs"
+        exit 126
+    fi
+    ;;
+esac
+
 # Setup's standard error goes to a file, so that its last words can be shown
 # when it fails to start, and is passed on once Setup has ended. The file is
 # unlinked at once and read back through a second descriptor, so nothing is
@@ -65,7 +96,7 @@ else
 fi
 
 case $status in
-0 | 1) ;;          # ended by the user, or after Setup's own report
+0 | "$setup_reported") ;; # ended by the user, or after Setup's own report
 126) cannot_run ;; # the kernel refused to run it after all
 129 | 130 | 143) ;; # ended from outside: the session closing, Ctrl-C, kill
 *)
@@ -79,9 +110,7 @@ case $status in
 O sistema informou:
 $last}
 
-O Setup do Linux precisa de um sistema de 64 bits (x86-64) com a
-glibc 2.35 ou mais nova e a libstdc++ do GCC 12 ou mais nova
-(Ubuntu 22.04, Debian 12, Fedora 36 ou mais novos), com o X11 ou o XWayland."
+$needs"
     ;;
 esac
 exit "$status"

@@ -92,8 +92,8 @@ def main():
         if f"{kind}_{version}" not in readme_text:
             problems.append(f"the README does not state {kind}_{version}")
     with open(os.path.join(medium, "autorun.sh"), encoding="utf-8") as f:
-        if f"glibc {expected['GLIBC']}" not in f.read():
-            problems.append(f"autorun.sh does not name glibc {expected['GLIBC']}")
+        if f"needed_glibc={expected['GLIBC']}\n" not in f.read():
+            problems.append(f"autorun.sh does not ask for glibc {expected['GLIBC']} (needed_glibc)")
     for problem in problems:
         print(f"FAIL {problem}")
     sys.exit(1 if problems else 0)

@@ -4,12 +4,14 @@
 Builds a medium in a temporary folder whose programs are recorders, starts the
 built Setup from it under Xvfb, clicks the buttons where the window shows them
 and checks what each started program was given. A second medium lacks the JVM
-installer: its click must end Setup through the error report, status 1.
+installer: its click must end Setup through the error report, with the status that the
+medium's autorun.sh takes for that report.
 
 Usage: setup_on_x.py SETUP_EXECUTABLE BACKGROUND_GIF OUTPUT_FOLDER
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -30,6 +32,12 @@ BUTTON_TWIPS = {
     "cmdmanualuser": (1200, 5880, 3015, 495),
     "cmdsimvec": (1200, 6480, 3015, 495),
 }
+
+# The status that Setup ends with after its own error report, as the medium's
+# autorun.sh knows it: the two must agree, or autorun.sh reports it twice.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "medium", "content", "autorun.sh"),
+          encoding="utf-8") as _autorun:
+    SETUP_REPORTED = int(re.search(r"^setup_reported=(\d+)$", _autorun.read(), re.M).group(1))
 
 MEDIUM_PROGRAMS = ["Utils/FoxitReader", "Utils/jre-6u3-windows-i586-p", "Utils/Prolog 5.6.57"]
 
@@ -311,7 +319,7 @@ class SetupOnX(unittest.TestCase):
             status = setup.process.wait(timeout=15)
         except subprocess.TimeoutExpired:
             self.fail("Setup did not end after the error report was closed")
-        self.assertEqual(status, 1)
+        self.assertEqual(status, SETUP_REPORTED)
         self.assertEqual(medium.calls(), [])
 
 

@@ -86,15 +86,14 @@ class Desktop:
             raise
 
     def _start(self):
-        self.x = XServer()
         self.env = {
             "PATH": "/usr/bin:/bin",
-            "DISPLAY": self.x.display,
             "HOME": self.home,
             "XDG_RUNTIME_DIR": self.runtime,
             "LANG": "C.UTF-8",
             "ZUK_E2E_SESSION": self.folder,
         }
+        self._start_display()
         self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
                                     env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         address = self.bus.stdout.readline().strip()
@@ -105,6 +104,10 @@ class Desktop:
         # Qt publishes its widgets on the accessibility bus only when asked to.
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.a11y = _connect_accessibility_bus(address)
+
+    def _start_display(self):
+        self.x = XServer()
+        self.env["DISPLAY"] = self.x.display
 
     def xdotool(self, *args, check=True):
         return self.x.xdotool(*args, check=check)
@@ -220,6 +223,15 @@ class Accessible:
                     below.append(child)
             level = below
         return None
+
+    def press(self):
+        """The widget's first action (a button's "Press"), as a screen reader's user does it."""
+        _call(self.bus, self.name, self.path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)), "(b)")
+
+    def size(self):
+        _, _, width, height = _call(self.bus, self.name, self.path, "org.a11y.atspi.Component", "GetExtents",
+                                    GLib.Variant("(u)", (1,)), "((iiii))")[0]
+        return width, height
 
     def text(self):
         return _call(self.bus, self.name, self.path, "org.a11y.atspi.Text", "GetText",

@@ -340,6 +340,11 @@ class DiscTest(unpack_on_x.UnpackTest):
             ("a library missing", lambda case: os.remove(case.path("lib/libQt6Widgets.so.6")), "libQt6Widgets.so.6"),
             ("the platform plugin missing",
              lambda case: os.remove(case.path("lib/qt6/plugins/platforms/libqxcb.so")), "xcb"),
+            # What the loader does on a system whose libraries lack a symbol version that Setup needs:
+            # one line and status 1, which autorun.sh must not take for Setup's own report.
+            ("a symbol version missing", lambda case: unpack_on_x.write_executable(case.path("Setup"), (
+                "#!/bin/sh\necho \"$0: /lib/x86_64-linux-gnu/libc.so.6: version \\`GLIBC_2.99' not found\" >&2\n"
+                "exit 1\n")), "GLIBC_2.99"),
         ]
         for fault, make, named in rows:
             with self.subTest(fault=fault):
@@ -370,9 +375,14 @@ class DiscTest(unpack_on_x.UnpackTest):
                                      f"#!/bin/sh\ntouch {unpack_on_x.quoted(tried)}\n"
                                      f"exec {unpack_on_x.quoted(unpack_on_x.X_USER)} \"$@\"\n")
         helper = os.path.join(unpack_on_x.MEDIUM, "Utils", "show-message")
+        # A desktop without zenity, whatever this machine has: the helper sees only the case's
+        # programs and the few tools it and the kdialog above use.
+        for tool in ("sh", "sed", "cat", "touch", "xmessage"):
+            os.symlink(shutil.which(tool), os.path.join(case.bin, tool))
         env = {**self.session.env, "PATH": f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root}
         # No terminal: a session of its own, nothing on the three standard descriptors.
-        shown = subprocess.Popen([*prefix, "sh", helper, "--error", "Zukora", "O Setup não pôde ser iniciado."],
+        shown = subprocess.Popen([*prefix, "env", f"PATH={case.bin}", "sh", helper, "--error", "Zukora",
+                                  "O Setup não pôde ser iniciado."],
                                  env=env, cwd="/", stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL, start_new_session=True)
         try:

@@ -28,6 +28,7 @@ import zipfile
 sys.dont_write_bytecode = True  # the tests run from the source tree and leave nothing in it
 import desktop  # noqa: E402
 from desktop import wait_for  # noqa: E402
+from setup_on_x import SETUP_REPORTED  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
 MEDIUM = X_USER = None
@@ -69,6 +70,20 @@ PATH_MAX = os.pathconf("/", "PC_PATH_MAX")
 
 def quoted(path):
     return shlex.quote(path)
+
+
+def read_calls(log):
+    """The calls that the recorders wrote to log, oldest first, as (program, [arguments])."""
+    with open(log, "rb") as f:
+        data = f.read()
+    calls = []
+    for record in data.split(b"#call ")[1:]:
+        if not record.endswith(b"\n#end\n"):
+            break  # still being written
+        header, _, body = record.partition(b"\n")
+        args = [a.decode() for a in body[:-len(b"\n#end\n")].split(b"\0")[:-1]]
+        calls.append((header.decode(), args))
+    return calls
 
 
 def write_executable(path, text):
@@ -160,17 +175,7 @@ class Case:
         self.record(self.path("Utils/unzip"), then if then is not None else f'exec {quoted(self.real_unzip)} "$@"')
 
     def calls(self):
-        """The recorded calls, oldest first, as (program, [arguments])."""
-        with open(self.log, "rb") as f:
-            data = f.read()
-        calls = []
-        for record in data.split(b"#call ")[1:]:
-            if not record.endswith(b"\n#end\n"):
-                break  # still being written
-            header, _, body = record.partition(b"\n")
-            args = [a.decode() for a in body[:-len(b"\n#end\n")].split(b"\0")[:-1]]
-            calls.append((header.decode(), args))
-        return calls
+        return read_calls(self.log)
 
     def unzip_call(self, chosen):
         """The call that an unpacking into chosen must make, the Windows-style line mapped."""
@@ -1118,7 +1123,7 @@ class UnpackTest(unittest.TestCase):
                     status = setup.process.wait(timeout=15)
                 except subprocess.TimeoutExpired:
                     self.fail("Setup did not end after the report was closed")
-                self.assertEqual(status, 1)
+                self.assertEqual(status, SETUP_REPORTED)
                 self.assertEqual(case.calls(), [])
                 self.assert_unchanged(case, before)
 

@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+"""The medium's Setup on a Wayland desktop with no X server at all: weston's
+headless back end, a session bus and the accessibility bus of the test's own.
+Started through the medium's autorun.sh, Setup must come up natively on the
+Wayland platform plugin that the medium brings (no X11 plugin loaded), keep
+its window's size, and its buttons, pressed through the accessibility bus as
+a screen reader's user presses them, must start their programs with the
+user's environment as it was.
+
+Usage: wayland_headless.py DEMO_MEDIUM [TestClass.test_name ...]
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+import desktop  # noqa: E402
+import unpack_on_x  # noqa: E402
+from desktop import wait_for  # noqa: E402
+from setup_on_x import CLIENT_H, CLIENT_W  # noqa: E402
+
+MEDIUM = None
+SOCKET = "zuk-wayland"
+
+
+class WaylandDesktop(desktop.Desktop):
+    """The private desktop with weston (headless) in place of the X server."""
+
+    def _start_display(self):
+        with open(os.path.join(self.folder, "weston.log"), "w") as log:
+            self.weston = subprocess.Popen(
+                ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}", "--idle-time=0"],
+                env={**self.env, "XDG_RUNTIME_DIR": self.runtime}, stdout=subprocess.DEVNULL, stderr=log)
+        socket = os.path.join(self.runtime, SOCKET)
+
+        def listening():
+            if self.weston.poll() is not None:
+                with open(os.path.join(self.folder, "weston.log")) as f:
+                    raise RuntimeError(f"weston ended, status {self.weston.returncode}: {f.read()}")
+            return os.path.exists(socket)
+        wait_for("weston's socket", listening, 30)
+        self.env.update({"WAYLAND_DISPLAY": SOCKET, "XDG_SESSION_TYPE": "wayland"})
+
+    def close(self):
+        weston = getattr(self, "weston", None)
+        if weston is not None and weston.poll() is None:
+            weston.terminate()
+            weston.wait(timeout=10)
+        super().close()
+
+
+class WaylandTest(unittest.TestCase):
+    def setUp(self):
+        if shutil.which("weston") is None:
+            self.skipTest("weston is not installed here")
+        self.session = WaylandDesktop()
+        self.addCleanup(self.session.close)
+        self.folder = tempfile.mkdtemp(prefix="zuk-wayland-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.bin = os.path.join(self.folder, "bin")
+        os.makedirs(self.bin)
+        self.log = os.path.join(self.folder, "calls.log")
+        open(self.log, "wb").close()
+        # Each program notes the platform that the user's environment asks Qt for: none.
+        for program in ("xdg-open", "zenity"):
+            unpack_on_x.write_executable(os.path.join(self.bin, program), unpack_on_x.RECORDER.format(
+                log=unpack_on_x.quoted(self.log),
+                then=f'printf "%s\\n" "${{QT_QPA_PLATFORM-unset}}" >> {unpack_on_x.quoted(self.log)}.platform'))
+
+    def calls(self):
+        return unpack_on_x.read_calls(self.log)
+
+    def test_setup_runs_natively_and_its_buttons_work(self):
+        # The user's QT_QPA_PLATFORM: none (Setup takes Wayland for the session), or Wayland asked.
+        for asked in (None, "wayland"):
+            with self.subTest(QT_QPA_PLATFORM=asked or "unset"):
+                open(self.log, "wb").close()
+                open(self.log + ".platform", "wb").close()
+                self.play(asked)
+
+    def play(self, asked):
+        env = {**self.session.env, "PATH": f"{self.bin}:/usr/bin:/bin"}
+        if asked is not None:
+            env["QT_QPA_PLATFORM"] = asked
+        self.assertNotIn("DISPLAY", env)
+        output = open(os.path.join(self.folder, "output.txt"), "w+")
+        self.addCleanup(output.close)
+        autorun = subprocess.Popen(["sh", os.path.join(MEDIUM, "autorun.sh")], env=env, cwd="/",
+                                   stdout=output, stderr=subprocess.STDOUT)
+
+        def stop():
+            if autorun.poll() is None:
+                desktop.stop_processes([child for child, _ in desktop.children(autorun.pid)])
+                autorun.wait(timeout=10)
+        self.addCleanup(stop)
+
+        def setup_pid():
+            if autorun.poll() is not None:
+                output.seek(0)
+                raise AssertionError(f"autorun.sh ended, status {autorun.returncode}:\n{output.read()}")
+            return next((child for child, _ in desktop.children(autorun.pid)), None)
+        pid = wait_for("Setup to start", setup_pid, 20)
+        app = self.session.application(pid)
+
+        with open(f"/proc/{pid}/maps") as f:
+            mapped = {line.split(None, 5)[5] for line in f.read().splitlines() if len(line.split(None, 5)) == 6}
+        platforms = sorted(path for path in mapped if "/plugins/platforms/" in path)
+        self.assertEqual(platforms, [os.path.join(MEDIUM, "lib/qt6/plugins/platforms/libqwayland-generic.so")])
+
+        [frame] = [window for role, label, window in app.windows() if label == "Zukora"]
+        self.assertEqual(frame.size(), (CLIENT_W, CLIENT_H))
+
+        for caption, program, argument in [
+            ("Readme", "xdg-open", os.path.join(MEDIUM, "Readme.txt")),
+            ("Instalação da JVM", "zenity", "--info"),
+        ]:
+            with self.subTest(button=caption):
+                button = wait_for(f"the {caption} button", lambda: app.find("push button", caption), 10)
+                before = len(self.calls())
+                button.press()
+                calls = wait_for(f"{caption} to start {program}", lambda: self.calls()[before:], 20)
+                self.assertEqual((calls[0][0], calls[0][1][0]), (os.path.join(self.bin, program), argument))
+        with open(self.log + ".platform") as f:
+            self.assertEqual(f.read().split(), [asked or "unset"] * 2,
+                             "the started programs got another QT_QPA_PLATFORM than the user's")
+        self.assertIsNone(autorun.poll(), "Setup ended")
+        stop()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    MEDIUM = os.path.abspath(sys.argv[1])
+    unpack_on_x.MEDIUM = MEDIUM
+    unittest.main(argv=[sys.argv[0], "-v", *sys.argv[2:]])
