@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/LauncherTexts.h"
+#include "text/AsciiCase.h"
 
 namespace zuk {
 
@@ -16,13 +17,7 @@ constexpr std::string_view kExe = ".exe";
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsExeAt(std::string_view text, std::size_t at) {
-    if (at + kExe.size() > text.size()) return false;
-    for (std::size_t i = 0; i < kExe.size(); ++i) {
-        const char c = text[at + i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != kExe[i]) return false;
-    }
-    return true;
+    return at + kExe.size() <= text.size() && text::EqualsIgnoringAsciiCase(text.substr(at, kExe.size()), kExe);
 }
 
 // End of the longest text before the first quote that ends in ".exe"

@@ -1,13 +1,13 @@
 #include "EntryName.h"
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <string_view>
 
 #include <zlib.h>
 
-#include "platform/Utf8.h"
+#include "text/Utf8.h"
+#include "text/WindowsNameKey.h"
 
 namespace zuk::zip {
 
@@ -29,8 +29,7 @@ constexpr std::array<char16_t, 128> kCp437High = {
 
 bool IsReservedDeviceName(const std::string& part) {
     // The name before the first dot counts: "nul.txt" is the device too.
-    std::string stem = part.substr(0, part.find('.'));
-    for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string stem = text::WindowsNameKey(part.substr(0, part.find('.')));
     if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" || stem == "CONOUT$")
         return true;
     return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
@@ -47,14 +46,14 @@ std::string Cp437ToUtf8(const std::string& raw) {
     std::string out;
     for (char byte : raw) {
         const auto b = static_cast<std::uint8_t>(byte);
-        AppendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kCp437High[b - 0x80]});
+        text::AppendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kCp437High[b - 0x80]});
     }
     return out;
 }
 
 std::string DecodeUnflagged(const std::string& raw, std::uint8_t host) {
     const bool unixLike = host == static_cast<std::uint8_t>(Host::Unix) || host == static_cast<std::uint8_t>(Host::MacOs);
-    if (unixLike && HasNonAscii(raw) && IsValidUtf8(raw)) return raw;
+    if (unixLike && HasNonAscii(raw) && text::IsValidUtf8(raw)) return raw;
     return Cp437ToUtf8(raw);
 }
 
@@ -73,43 +72,11 @@ std::string UnicodePathField(const ZipEntry& entry) {
             const auto* raw = reinterpret_cast<const Bytef*>(entry.rawName.data());
             const std::uint32_t actual = static_cast<std::uint32_t>(::crc32(::crc32(0, nullptr, 0), raw, static_cast<uInt>(entry.rawName.size())));
             std::string name = extra.substr(at + 9, length - 5);
-            return stated == actual && !name.empty() && IsValidUtf8(name) ? name : std::string();
+            return stated == actual && !name.empty() && text::IsValidUtf8(name) ? name : std::string();
         }
         at += 4 + length;
     }
     return {};
-}
-
-// Windows compares names by an upper-case table; this is that table for the
-// alphabets that names in these archives use: Latin (ASCII, Latin-1,
-// Latin Extended-A), Greek and Cyrillic.
-char32_t WindowsUpper(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
-        const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        if (oddUpper ? c % 2 == 0 : c % 2 == 1) return c - 1;
-        return c;
-    }
-    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;
-    if (c >= 0x430 && c <= 0x44F) return c - 32;
-    if (c >= 0x450 && c <= 0x45F) return c - 80;
-    return c;
-}
-
-// Code points of valid UTF-8 text.
-std::u32string CodePoints(const std::string& text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) c = c << 6 | (text[i + k] & 0x3F);
-        out += c;
-        i += length;
-    }
-    return out;
 }
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& why) {
@@ -118,42 +85,9 @@ std::u32string CodePoints(const std::string& text) {
 
 }  // namespace
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool IsValidUtf8(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        std::size_t extra;
-        char32_t c;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1, c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2, c = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3, c = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size()) return false;  // cut short
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<std::uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            c = c << 6 | (next & 0x3F);
-        }
-        if ((extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000) || c > 0x10FFFF ||
-            (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 std::string DecodeName(const ZipEntry& entry) {
     if (entry.Utf8Flag()) {
-        if (!IsValidUtf8(entry.rawName))
+        if (!text::IsValidUtf8(entry.rawName))
             throw ArchiveError("o nome de uma entrada é marcado como UTF-8 mas não é UTF-8 válido");
         return entry.rawName;
     }
@@ -199,7 +133,7 @@ std::string WindowsKey(const std::vector<std::string>& parts) {
     std::string key;
     for (const std::string& part : parts) {
         if (!key.empty()) key += '/';
-        for (char32_t c : CodePoints(part)) AppendUtf8(key, WindowsUpper(c));
+        key += text::WindowsNameKey(part);
     }
     return key;
 }

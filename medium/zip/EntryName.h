@@ -41,10 +41,8 @@ struct EntryPath {
 // device name, characters Windows forbids in names.
 EntryPath SafePath(const std::string& decodedName, TargetSystem system = TargetSystem::Windows);
 
-// The path as Windows tells files apart: parts joined by '/', with letters
-// of either case made one. Two entries with one key land on one file.
+// The path as Windows tells files apart: parts joined by '/', each through
+// Windows' own name key. Two entries with one key land on one file.
 std::string WindowsKey(const std::vector<std::string>& parts);
-
-bool IsValidUtf8(const std::string& text);
 
 }  // namespace zuk::zip

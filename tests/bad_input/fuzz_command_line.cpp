@@ -35,6 +35,7 @@
 #include "platform/linux/posix/PosixPath.h"
 #include "platform/linux/posix/ProgramResolver.h"
 #include "support/WindowsQuoting.h"
+#include "text/AsciiCase.h"
 
 namespace zuk::fuzz {
 namespace {
@@ -165,7 +166,7 @@ void CheckPlan(const LaunchPlan& plan, const SplitLine& split, std::string_view 
     // A relative path is taken from the current folder, as Windows takes it;
     // it must be the line's own program or that program's native sibling.
     const std::string spelled = ToPosixPath(split.program);
-    const bool spelledByLine = plan.file == spelled || (EndsWithIgnoringCase(spelled, kExe) &&
+    const bool spelledByLine = plan.file == spelled || (text::EndsWithIgnoringAsciiCase(spelled, kExe) &&
                                                         plan.file == spelled.substr(0, spelled.size() - kExe.size()));
     if (plan.file.front() != '/' && !spelledByLine)
         Broken("the file to start is a relative path the line did not spell", line, plan.file);

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Checks that the core's includes run one way.
 
-The core is layered, bottom up: the interfaces and rules in platform/ (its
-top level only), winwrappers/, actions/, and the window Form1 in app/. A file
+The core is layered, bottom up: the text rules in text/, the interfaces and
+rules in platform/ (its top level only), winwrappers/, actions/, and the window Form1 in app/. A file
 may include its own layer and the layers below it, and from outside the
 project only the C++ standard library. Backends (platform/linux,
 platform/windows) and the program entries are not the core and are not
@@ -14,7 +14,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["platform", "winwrappers", "actions", "app"]
+LAYERS = ["text", "platform", "winwrappers", "actions", "app"]
 # The program entries build the backends; they stand above the core.
 ENTRIES = {"app/main_linux.cpp", "app/main_windows.cpp"}
 

@@ -6,6 +6,7 @@
 #include "MediumTree.h"
 #include "NameFolding.h"
 #include "linux_platform/TempFolder.h"
+#include "text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 namespace {
@@ -14,11 +15,13 @@ const std::string kManual = "Manual do Usu\xC3\xA1rio.pdf";          // á preco
 const std::string kManualDecomposed = "Manual do Usua\xCC\x81rio.pdf";  // a + combining acute
 
 TEST(NameFolding, AccentsCaseAndDecompositionFoldToOneName) {
-    EXPECT_EQ(FoldCase("INSTALA\xC3\x87\xC3\x83O"), "instala\xC3\xA7\xC3\xA3o");  // ÇÃ -> çã
-    EXPECT_EQ(FoldAccents(kManual), "manual do usuario.pdf");
-    EXPECT_EQ(FoldAccents(kManualDecomposed), "manual do usuario.pdf");
-    EXPECT_NE(FoldCase(kManual), FoldCase(kManualDecomposed));
+    EXPECT_EQ(text::WindowsNameKey("INSTALA\xC3\x87\xC3\x83O"), text::WindowsNameKey("instala\xC3\xA7\xC3\xA3o"));
+    EXPECT_EQ(FoldAccents(kManual), FoldAccents("manual do usuario.pdf"));
+    EXPECT_EQ(FoldAccents(kManualDecomposed), FoldAccents("manual do usuario.pdf"));
+    EXPECT_EQ(FoldAccents("\xC3\xBF"), FoldAccents("Y"));  // ÿ, whose upper case lies outside Latin-1
+    EXPECT_NE(text::WindowsNameKey(kManual), text::WindowsNameKey(kManualDecomposed));
     EXPECT_NE(FoldAccents("\xC3\xA6"), FoldAccents("a"));  // æ is no accented a
+    EXPECT_NE(FoldAccents("\xC1\x81"), FoldAccents("a"));  // an overlong form is no letter at all
 }
 
 TEST(NameFolding, JolietLengthCountsUtf16Units) {

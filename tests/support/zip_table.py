@@ -230,6 +230,18 @@ TABLE = [
      Differs(windows=Refusal('as entradas "Leia-me.txt" e "LEIA-ME.TXT" dariam no mesmo nome no Windows, onde '
                              'maiúsculas e minúsculas não se distinguem; nada foi descompactado'),
              linux=Files({"zuk.exe": SIMULATOR, "Leia-me.txt": b"1", "LEIA-ME.TXT": b"2"}))),
+    *[(f"names equal but for case: {what}",
+       python_zip([(info("zuk.exe"), SIMULATOR), (info(first), b"1"), (info(second), b"2")]),
+       Differs(windows=Refusal(f'as entradas "{first}" e "{second}" dariam no mesmo nome no Windows, onde '
+                               'maiúsculas e minúsculas não se distinguem; nada foi descompactado'),
+               linux=Files({"zuk.exe": SIMULATOR, first: b"1", second: b"2"})))
+      for what, first, second in [("Latin Extended-B", "ǎ.txt", "Ǎ.txt"), ("Greek with tonos", "ά.txt", "Ά.txt"),
+                                  ("full width", "ａ.txt", "Ａ.txt")]],
+    # Letters that only look like another's other case are other names to Windows.
+    ("names Windows keeps apart", python_zip([(info("zuk.exe"), SIMULATOR), (info("µ.txt"), b"micro"),
+                                              (info("Μ.txt"), b"mu"), (info("ı.txt"), b"dotless"),
+                                              (info("I.txt"), b"I")]),
+     Files({"zuk.exe": SIMULATOR, "µ.txt": b"micro", "Μ.txt": b"mu", "ı.txt": b"dotless", "I.txt": b"I"})),
     ("a device name", python_zip([(info("zuk.exe"), SIMULATOR), (info("aux.txt"), b"aux")]),
      Differs(windows=refused("aux.txt", '"aux.txt" é um nome reservado do Windows'),
              linux=Files({"zuk.exe": SIMULATOR, "aux.txt": b"aux"}))),

@@ -9,6 +9,7 @@
 #include "ZipArchive.h"
 #include "platform/Platform.h"
 #include "platform/linux/posix/ProgramResolver.h"
+#include "text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 
@@ -28,14 +29,14 @@ std::string NoSimulatorProblem(const ZipContents& zip, const std::string& shown)
     std::string problem = shown + " não tem zuk.exe no nível superior";
     for (const ZipEntry& entry : zip.entries) {
         const auto parts = PathParts(entry.name);
-        if (!entry.folder && parts.size() > 1 && FoldCase(parts.back()) == kSimulator)
+        if (!entry.folder && parts.size() > 1 && text::SameWindowsName(parts.back(), kSimulator))
             return problem + " (está em " + entry.name + ")";
     }
     return problem;
 }
 
 void CheckForWindows(const ZipContents& zip, const std::string& shown, SystemResult& result) {
-    const ZipEntry* simulator = TopLevelFile(zip, [](const std::string& name) { return FoldCase(name) == kSimulator; });
+    const ZipEntry* simulator = TopLevelFile(zip, [](const std::string& name) { return text::SameWindowsName(name, kSimulator); });
     if (!simulator) {
         result.problems.push_back(NoSimulatorProblem(zip, shown));
         return;
@@ -50,7 +51,7 @@ void CheckForWindows(const ZipContents& zip, const std::string& shown, SystemRes
 void CheckForLinux(const std::string& archive, const ZipContents& zip, const std::string& shown, SystemResult& result) {
     const ZipEntry* simulator = TopLevelFile(zip, [](const std::string& name) { return name == kSimulator; });
     if (!simulator) {
-        const ZipEntry* other = TopLevelFile(zip, [](const std::string& name) { return FoldCase(name) == kSimulator; });
+        const ZipEntry* other = TopLevelFile(zip, [](const std::string& name) { return text::SameWindowsName(name, kSimulator); });
         result.problems.push_back(other ? shown + ": zuk.exe está como " + other->name + " (caixa diferente)"
                                         : NoSimulatorProblem(zip, shown));
         return;

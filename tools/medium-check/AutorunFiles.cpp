@@ -3,30 +3,28 @@
 #include <cctype>
 #include <sstream>
 
-#include "NameFolding.h"
-#include "platform/Utf8.h"
+#include "text/AsciiCase.h"
+#include "text/Utf8.h"
 
 namespace zuk::mediumcheck {
 
 namespace {
 
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-    std::string out;
+    std::u16string units;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto a = static_cast<unsigned char>(bytes[i]);
         const auto b = static_cast<unsigned char>(bytes[i + 1]);
-        char32_t unit = bigEndian ? (a << 8 | b) : (b << 8 | a);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-            const auto c = static_cast<unsigned char>(bytes[i + 2]);
-            const auto d = static_cast<unsigned char>(bytes[i + 3]);
-            const char32_t low = bigEndian ? (c << 8 | d) : (d << 8 | c);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        AppendUtf8(out, unit);
+        units += static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
     }
+    return text::Utf16ToUtf8(units);
+}
+
+// autorun.inf's section and key names are fixed ASCII words that Windows
+// reads in either case.
+std::string LowerAsciiWord(std::string_view word) {
+    std::string out(word);
+    for (char& c : out) c = text::LowerAscii(c);
     return out;
 }
 
@@ -57,12 +55,12 @@ std::map<std::string, std::string> AutorunKeys(std::string_view content) {
         const std::string_view text = Trim(line);
         if (text.empty() || text.front() == ';') continue;
         if (text.front() == '[') {
-            inAutorun = FoldCase(Trim(text.substr(1, text.find(']') - 1))) == "autorun";
+            inAutorun = text::EqualsIgnoringAsciiCase(Trim(text.substr(1, text.find(']') - 1)), "autorun");
             continue;
         }
         const auto equals = text.find('=');
         if (!inAutorun || equals == std::string_view::npos) continue;
-        keys.emplace(FoldCase(Trim(text.substr(0, equals))), std::string(Trim(text.substr(equals + 1))));
+        keys.emplace(LowerAsciiWord(Trim(text.substr(0, equals))), std::string(Trim(text.substr(equals + 1))));
     }
     return keys;
 }

@@ -14,6 +14,7 @@
 #include "platform/linux/posix/CommandLineSplit.h"
 #include "platform/linux/posix/PosixPath.h"
 #include "platform/linux/posix/ProgramResolver.h"
+#include "text/AsciiCase.h"
 
 namespace zuk::mediumcheck {
 
@@ -103,7 +104,7 @@ FileNeed CheckLinuxProgram(const View& view, const std::string& program, const s
     } catch (const PlatformError&) {
     }
     std::string meant = relative;
-    if (EndsWithIgnoringCase(meant, ".exe")) meant.resize(meant.size() - 4);
+    if (text::EndsWithIgnoringAsciiCase(meant, ".exe")) meant.resize(meant.size() - 4);
     const auto parts = PathParts(meant);
     FileNeed need{"programa", ShowPath(System::Linux, parts), true, {}};
     const Located located = Locate(view, parts);

@@ -13,6 +13,7 @@
 
 #include "NameFolding.h"
 #include "platform/linux/posix/UniqueFd.h"
+#include "text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 
@@ -43,8 +44,8 @@ NameMatch MatchName(System system, const std::vector<std::string>& names, const 
         return true;
     };
     if (pick([&](const std::string& n) { return n == wanted; })) return NameMatch::Same;
-    const std::string wantedCase = FoldCase(wanted);
-    if (pick([&](const std::string& n) { return FoldCase(n) == wantedCase; }))
+    const std::string wantedCase = text::WindowsNameKey(wanted);
+    if (pick([&](const std::string& n) { return text::WindowsNameKey(n) == wantedCase; }))
         return system == System::Windows ? NameMatch::Same : NameMatch::OtherCase;
     const std::string wantedAccents = FoldAccents(wanted);
     if (pick([&](const std::string& n) { return FoldAccents(n) == wantedAccents; })) return NameMatch::OtherAccents;

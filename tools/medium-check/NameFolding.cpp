@@ -1,96 +1,52 @@
 #include "NameFolding.h"
 
-#include <cstdint>
-#include <vector>
-
-#include "platform/Utf8.h"
+#include "text/Utf8.h"
+#include "text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 
 namespace {
 
-// Decodes UTF-8; a byte that starts no valid sequence stands for itself
-// (as U+FFFD would hide which byte it was, and names may be in any encoding).
-std::vector<char32_t> Decode(std::string_view text) {
-    std::vector<char32_t> points;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        bool valid = length > 0 && i + length <= text.size();
-        char32_t point = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next >> 6) != 0x2) valid = false;
-            point = (point << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            points.push_back(0xDC00 + lead);  // a lone byte, kept apart from every real letter
-            ++i;
-            continue;
-        }
-        points.push_back(point);
-        i += length;
-    }
-    return points;
-}
-
-void Encode(char32_t point, std::string& out) {
-    if (point >= 0xDC80 && point <= 0xDCFF) {  // a lone byte from Decode
-        out += static_cast<char>(point - 0xDC00);
-    } else {
-        AppendUtf8(out, point);
-    }
-}
-
-char32_t LowerLatin1(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    return c;
-}
+using text::Utf8Errors;
 
 bool IsCombiningMark(char32_t c) { return c >= 0x300 && c <= 0x36F; }
 
-// Base letters of U+00E0 to U+00FF, à to ÿ; 0 keeps the letter (æ, ð, ÷, þ).
-constexpr char kBaseOfLatin1Lower[32] = {
-    'a', 'a', 'a', 'a', 'a', 'a', 0,   'c', 'e', 'e', 'e', 'e', 'i', 'i', 'i', 'i',
-    0,   'n', 'o', 'o', 'o', 'o', 'o', 0,   'o', 'u', 'u', 'u', 'u', 'y', 0,   'y',
+// Base letters of U+00C0 to U+00DF, À to ß, in upper case as the Windows key
+// leaves them; 0 keeps the letter (Æ, Ð, ×, Þ, ß).
+constexpr char kBaseOfLatin1Upper[32] = {
+    'A', 'A', 'A', 'A', 'A', 'A', 0,   'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
+    0,   'N', 'O', 'O', 'O', 'O', 'O', 0,   'O', 'U', 'U', 'U', 'U', 'Y', 0,   0,
 };
+constexpr char32_t kCapitalYWithDiaeresis = 0x178;  // the key of ÿ
 
-char32_t WithoutAccent(char32_t lower) {
-    if (lower >= 0xE0 && lower <= 0xFF) {
-        const char base = kBaseOfLatin1Lower[lower - 0xE0];
+char32_t WithoutAccent(char32_t upper) {
+    if (upper >= 0xC0 && upper <= 0xDF) {
+        const char base = kBaseOfLatin1Upper[upper - 0xC0];
         if (base != '\0') return static_cast<char32_t>(base);
     }
-    return lower;
+    return upper == kCapitalYWithDiaeresis ? U'Y' : upper;
 }
 
 }  // namespace
 
-std::string FoldCase(std::string_view utf8) {
-    std::string out;
-    for (char32_t c : Decode(utf8)) Encode(LowerLatin1(c), out);
-    return out;
-}
-
 std::string FoldAccents(std::string_view utf8) {
-    std::string out;
-    for (char32_t c : Decode(utf8)) {
+    std::u32string out;
+    for (char32_t c : text::DecodeUtf8(text::WindowsNameKey(utf8), Utf8Errors::KeepBytes)) {
         if (IsCombiningMark(c)) continue;
-        Encode(WithoutAccent(LowerLatin1(c)), out);
+        out += WithoutAccent(c);
     }
-    return out;
+    return text::EncodeUtf8(out, Utf8Errors::KeepBytes);
 }
 
 std::size_t Utf16Length(std::string_view utf8) {
     std::size_t units = 0;
-    for (char32_t c : Decode(utf8)) units += c >= 0x10000 ? 2 : 1;
+    for (char32_t c : text::DecodeUtf8(utf8, Utf8Errors::KeepBytes)) units += c >= 0x10000 ? 2 : 1;
     return units;
 }
 
 std::size_t DisplayWidth(std::string_view utf8) {
     std::size_t width = 0;
-    for (char32_t c : Decode(utf8))
+    for (char32_t c : text::DecodeUtf8(utf8, Utf8Errors::KeepBytes))
         if (!IsCombiningMark(c)) ++width;
     return width;
 }

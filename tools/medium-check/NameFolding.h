@@ -11,12 +11,10 @@
 
 namespace zuk::mediumcheck {
 
-// Lower case for ASCII and the Latin-1 letters (A-Z, À-Þ), as Windows'
-// case-insensitive names treat the Portuguese alphabet.
-std::string FoldCase(std::string_view utf8);
+// Names that differ only in case fold alike here: text::WindowsNameKey.
 
-// FoldCase, then every accented Latin-1 letter becomes its base letter and
-// combining marks (U+0300 to U+036F) are dropped.
+// The name with case folded as Windows folds it, then every accented Latin-1
+// letter made its base letter and combining marks (U+0300 to U+036F) dropped.
 std::string FoldAccents(std::string_view utf8);
 
 // Length in UTF-16 code units, the unit of Joliet's 64-character limit.

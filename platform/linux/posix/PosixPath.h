@@ -1,6 +1,5 @@
 // The launcher composes Windows-style paths; this system reads them with "/"
-// as the only separator. Name comparisons that Windows makes without regard
-// to case are made here the same way, for ASCII letters.
+// as the only separator.
 #pragma once
 
 #include <string>
@@ -18,8 +17,5 @@ std::string_view FileNamePart(std::string_view path);
 // The folder that holds the entry at an absolute path, without a trailing
 // "/" except at the root: "/a/b" gives "/a", "/a" gives "/".
 std::string ParentFolder(std::string_view path);
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix);
 
 }  // namespace zuk

@@ -14,6 +14,7 @@
 #include "platform/linux/posix/ErrnoText.h"
 #include "platform/linux/posix/PosixPath.h"
 #include "platform/linux/posix/UniqueFd.h"
+#include "text/AsciiCase.h"
 
 namespace zuk {
 
@@ -39,7 +40,7 @@ bool StartsWithNativeMagic(std::string_view head) {
 bool IsDocumentViewer(std::string_view program) {
     const std::string_view name = FileNamePart(program);
     for (std::string_view viewer : kDocumentViewers)
-        if (EqualsIgnoringCase(name, viewer)) return true;
+        if (text::EqualsIgnoringAsciiCase(name, viewer)) return true;
     return false;
 }
 
@@ -99,7 +100,7 @@ LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::str
         reason = ErrnoText(ENOENT);
     } else if (auto why = WhyNotRunnable(program)) {
         reason = *why;
-        if (EndsWithIgnoringCase(program, kExeSuffix)) {
+        if (text::EndsWithIgnoringAsciiCase(program, kExeSuffix)) {
             const std::string sibling = program.substr(0, program.size() - kExeSuffix.size());
             if (!WhyNotRunnable(sibling)) return PlanFor(sibling, arguments);
         }
