@@ -34,7 +34,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 
-from waiting import wait_for  # noqa: E402
+from waiting import wait_for, wait_for_exit  # noqa: E402, F401  (wait_for_exit: for the tests)
 
 WINE32_LOADER = "/usr/lib/wine/wine"
 WINE64_LOADER = "/usr/lib/wine/wine64"

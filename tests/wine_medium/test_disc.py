@@ -185,7 +185,7 @@ class PdfReader(unittest.TestCase):
                                                   if w["visible"]], "the reader's box")[0]
                         self.assertTrue(statics(box).startswith(text), statics(box))
                         wine.probe("send", "Leitor de PDF", str(WM_CLOSE), "0", "0")
-                        self.assertNotEqual(reader_run.wait(timeout=30), 0)
+                        self.assertNotEqual(winetest.wait_for_exit("the reader to end", reader_run), 0)
                     finally:
                         if reader_run.poll() is None:
                             reader_run.kill()

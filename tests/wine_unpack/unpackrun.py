@@ -139,8 +139,8 @@ class UnpackRun(winetest.WineRun):
 
     # --- the launcher's boxes -------------------------------------------
 
-    def wait_for_box(self, timeout=30):
-        boxes = wait_until(self.other_windows, timeout, "a message box")
+    def wait_for_box(self):
+        boxes = wait_until(self.other_windows, "a message box")
         if len(boxes) != 1:
             raise AssertionError(f"expected one box, found {boxes}")
         return boxes[0]
