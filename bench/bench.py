@@ -62,8 +62,8 @@ WINE_LOADERS = {"i686": "/usr/bin/wine", "x86_64": "/usr/lib/wine/wine64"}
 WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
 # One piece against the program as it is: blocks in turns, the first of each
 # pair alternating.
-PIECE_WINE_STARTS = 12
-PIECE_UNPACK_BLOCKS, PIECE_UNPACK_ROUNDS = 4, 3
+PIECE_WINE_STARTS = 20
+PIECE_UNPACK_BLOCKS, PIECE_UNPACK_ROUNDS = 6, 3
 
 # Each piece: its name, the switch that changes it, what the switch does
 # ("off": the piece left out; "on": a piece that the program no longer has
@@ -260,17 +260,24 @@ def with_switch(harness, name):
 
 
 def piece_row(what, switch, way, measure, as_is, switched):
-    """A row of the pieces' table: the program as it is against the same with one switch set."""
-    as_is_median, switched_median = statistics.median(as_is), statistics.median(switched)
-    # What the piece adds to the measure as the program has it (on) or would add (put back).
-    cost = as_is_median - switched_median if way == "off" else switched_median - as_is_median
-    if way == "off":
-        kept = "kept" if cost < 0 else "**costs, to be removed**"
+    """A row of the pieces' table: the program as it is against the same with one switch set.
+
+    The samples come in pairs run one after the other; what the piece adds is
+    the median of the pairs' differences, which a machine whose load drifts
+    disturbs less than the difference of two medians. A piece is judged only
+    where the middle half of those differences lies on one side of zero."""
+    sign = 1 if way == "off" else -1  # the piece present minus the piece absent
+    adds = [sign * (a - b) for a, b in zip(as_is, switched)]
+    q1, median, q3 = statistics.quantiles(adds, n=4, method="inclusive")
+    if q3 < 0:
+        verdict_text = "saves: kept" if way == "off" else "saves: **to be put back**"
+    elif q1 > 0:
+        verdict_text = "costs: **to be removed**" if way == "off" else "costs: left out"
     else:
-        kept = "left out" if cost > 0 else "**pays, to be put back**"
-    return [what, measure, str(len(as_is)), spread(as_is, ms, "ms", 2),
+        verdict_text = "within the spread"
+    return [what, measure, str(len(adds)), spread(as_is, ms, "ms", 2),
             f"{spread(switched, ms, 'ms', 2)} ({'without' if way == 'off' else 'with'}; {switch}=1)",
-            f"{ms(cost):+.2f} ms", kept]
+            f"{ms(median):+.2f} ms ({ms(q1):+.2f} to {ms(q3):+.2f})", verdict_text]
 
 
 def measure_wine_pieces(harness, arch, setup_exe, folder):
@@ -436,10 +443,11 @@ def pieces_table(rows):
 
 PIECE_NOTES = [
     "Each piece measured with the pieces build (ZUK_BENCH_SWITCHES=ON): the program as shipped against the same "
-    "program with one environment switch set, in turns. \"What the piece adds\": the median with the piece minus "
-    "the median without it; negative, it saves that much.",
-    "A piece that the program has (\"without\") is kept when it saves time; one that it no longer has "
-    "(\"with\") stays out when putting it back costs time.",
+    "program with one environment switch set, in pairs run one after the other, the first of each pair "
+    "alternating. \"What the piece adds\": the median over the pairs of the time with the piece minus the time "
+    "without it, the middle half of those differences in brackets; negative, it saves that much.",
+    "Verdict: a piece saves or costs only where the whole middle half of the differences lies on that side of "
+    "zero; else its effect is within the spread of the machine.",
 ]
 
 
