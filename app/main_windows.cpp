@@ -1,30 +1,17 @@
 // Setup on Windows: builds Form1 over the Win32 platform and runs the message
-// loop until the window is closed or an action has failed.
-#include <ole2.h>
+// loop until the window is closed or an action has failed. Nothing starts
+// COM here: the folder dialog starts it when it first opens.
 #include <windows.h>
 
 #include "app/Form1.h"
+#include "platform/BenchSwitch.h"
+#include "platform/windows/OleOnThread.h"
 #include "platform/windows/WinForm1Window.h"
 #include "platform/windows/WinPlatform.h"
 #include "platform/windows/WinProcessOps.h"
 #include "platform/windows/WinShellOps.h"
 
 namespace {
-
-// The one COM initialisation of the program, balanced at its end: the
-// picture loader and the shell's folder dialog need it on the window's thread.
-class OleScope {
-public:
-    OleScope() : ok_(SUCCEEDED(OleInitialize(nullptr))) {}
-    OleScope(const OleScope&) = delete;
-    OleScope& operator=(const OleScope&) = delete;
-    ~OleScope() {
-        if (ok_) OleUninitialize();
-    }
-
-private:
-    bool ok_;
-};
 
 int RunMessageLoop(zuk::WinForm1Window& window) {
     MSG message{};
@@ -41,7 +28,9 @@ int RunMessageLoop(zuk::WinForm1Window& window) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    const OleScope ole;
+    // The benchmark's measure of what starting COM ahead of the window costs.
+    zuk::OleOnThread comAtStart;
+    if (zuk::BenchSwitch("ZUK_BENCH_COM_AT_START")) comAtStart.Start();
     zuk::WinPlatform platform;
     zuk::WinShellOps shell;
     zuk::WinProcessOps processes;

@@ -7,7 +7,11 @@ samples; this script prepares the media, runs the measurements side by side,
 and turns the samples into medians, ratios and the verdict on each target.
 
 Usage: bench.py --linux BUILD --win32 BUILD --tools BUILD --wine-arch i686|x86_64 --wine-setup BUILD
-                --winfloor BUILD --out FOLDER
+                --winfloor BUILD --linux-pieces BUILD --wine-pieces BUILD --out FOLDER
+
+The two pieces builds are the same programs configured with ZUK_BENCH_SWITCHES=ON:
+they read the environment switches that turn one piece of start-up or of the
+readied box on or off (platform/BenchSwitch.h), which the shipped build never reads.
 """
 
 import argparse
@@ -49,8 +53,8 @@ WINDOWS_DLLS = {
 
 # Ratio targets: the launcher against its reference.
 TARGETS = {
-    "paint": 1.10,
-    "memory": 1.10,
+    "paint": 1.05,
+    "memory": 1.05,
     "wine_paint": 1.05,
     "unzip_tool": 1.10,
 }
@@ -61,6 +65,24 @@ BIG_UNZIP_TOOL_ROUNDS = 10
 WINE_STARTS = 20
 WINE_LOADERS = {"i686": "/usr/bin/wine", "x86_64": "/usr/lib/wine/wine64"}
 WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
+# One piece against the program as it is: blocks in turns, the first of each
+# pair alternating.
+PIECE_WINE_STARTS = 20
+PIECE_UNPACK_BLOCKS, PIECE_UNPACK_ROUNDS = 6, 3
+
+# Each piece: its name, the switch that changes it, what the switch does
+# ("off": the piece left out; "on": a piece that the program no longer has
+# put back), and which measure shows it.
+WINE_PIECES = [
+    ("COM started before the window (now at the folder dialog)", "ZUK_BENCH_COM_AT_START", "on"),
+    ("Background picture (bitmap resource, drawn by GDI)", "ZUK_BENCH_NO_PICTURE", "off"),
+    ("Window set-up at its DPI (icons and font for the DPI)", "ZUK_BENCH_NO_DPI_SETUP", "off"),
+]
+LINUX_PIECES = [
+    ("Icon cache (standard icons looked up once, ahead)", "ZUK_BENCH_NO_ICON_CACHE", "off"),
+    ("Readied box (the question built while waiting)", "ZUK_BENCH_NO_READIED_BOX", "off"),
+    ("Late teardown (the dialog deleted after the action)", "ZUK_BENCH_NO_LATE_TEARDOWN", "off"),
+]
 CLICK_TARGET_MS = 5.0
 # Unpacking may cost this much on top of the unzip tool alone.
 UNPACK_EXTRA_MS = 2.0
@@ -236,6 +258,76 @@ def measure_wine_paint(harness, arch, setup_exe, floor_exe, folder):
                       bare["first_paint_ns"], f"bare {arch} Win32 window", ms, "ms", TARGETS["wine_paint"])]
 
 
+def with_switch(harness, name):
+    switched = copy.copy(harness)
+    switched.env = dict(harness.env, **{name: "1"})
+    return switched
+
+
+def piece_row(what, switch, way, measure, as_is, switched):
+    """A row of the pieces' table: the program as it is against the same with one switch set.
+
+    The samples come in pairs run one after the other; what the piece adds is
+    the median of the pairs' differences, which a machine whose load drifts
+    disturbs less than the difference of two medians. A piece is judged only
+    where the middle half of those differences lies on one side of zero."""
+    sign = 1 if way == "off" else -1  # the piece present minus the piece absent
+    adds = [sign * (a - b) for a, b in zip(as_is, switched)]
+    q1, median, q3 = statistics.quantiles(adds, n=4, method="inclusive")
+    if q3 < 0:
+        verdict_text = "saves: kept" if way == "off" else "saves: **to be put back**"
+    elif q1 > 0:
+        verdict_text = "costs: **to be removed**" if way == "off" else "costs: left out"
+    else:
+        verdict_text = "within the spread"
+    return [what, measure, str(len(adds)), spread(as_is, ms, "ms", 2),
+            f"{spread(switched, ms, 'ms', 2)} ({'without' if way == 'off' else 'with'}; {switch}=1)",
+            f"{ms(median):+.2f} ms ({ms(q1):+.2f} to {ms(q3):+.2f})", verdict_text]
+
+
+def measure_wine_pieces(harness, arch, setup_exe, folder):
+    """Each Windows piece: Setup.exe as it is against Setup.exe with its switch, started in turns."""
+    place = os.path.join(folder, "pieces")
+    os.makedirs(place, exist_ok=True)
+    program = os.path.join(place, "Setup.exe")
+    shutil.copyfile(setup_exe, program)
+    rows = []
+    with WinePrefix(harness, arch, folder) as wine:
+        run_as_is = wine.harness.run
+        run_as_is("paint", str(PAINT_SETTLE_MS), harness.errors, wine.wine, program)  # fills the caches
+        for what, switch, way in WINE_PIECES:
+            run_switched = with_switch(wine.harness, switch).run
+            as_is, switched = {}, {}
+            for i in range(PIECE_WINE_STARTS):
+                pair = [(run_as_is, as_is), (run_switched, switched)]
+                for run, samples in pair if i % 2 == 0 else reversed(pair):
+                    merge(samples, run("paint", str(PAINT_SETTLE_MS), harness.errors, wine.wine, program))
+            rows.append(piece_row(what, switch, way, f"Setup.exe ({arch}) under Wine: start to first paint",
+                                  as_is["first_paint_ns"], switched["first_paint_ns"]))
+    return rows
+
+
+def measure_linux_pieces(harness, medium, pieces_build, chosen, folder):
+    """Each Linux piece: unpacking to the question with Setup as it is and with its switch, in turns."""
+    medium = os.path.join(folder, "medium")
+    shutil.rmtree(medium, ignore_errors=True)
+    shutil.copytree(os.path.join(pieces_build, "medium"), medium, symlinks=True)
+    os.makedirs(chosen, exist_ok=True)
+    args = ["unpack", os.path.join(medium, "Setup"), chosen, os.path.join(medium, "Utils", "unzip"),
+            os.path.join(medium, "Simulador", "bin", "ZUK.zip"), str(PIECE_UNPACK_ROUNDS), harness.errors]
+    rows = []
+    for what, switch, way in LINUX_PIECES:
+        switched_harness = with_switch(harness, switch)
+        as_is, switched = {}, {}
+        for i in range(PIECE_UNPACK_BLOCKS):
+            pair = [(harness, as_is), (switched_harness, switched)]
+            for runner, samples in pair if i % 2 == 0 else reversed(pair):
+                merge(samples, runner.run(*args))
+        rows.append(piece_row(what, switch, way, "Unpacking to the question, demo archive",
+                              as_is["unpack_setup_ns"], switched["unpack_setup_ns"]))
+    return rows
+
+
 def measure_clicks(harness, medium, floor, recorder, stamp):
     """Blocks of clicks on Setup and on the floor in turns."""
     mine, bare = {}, {}
@@ -376,9 +468,28 @@ NOTES = [
 ]
 
 
+def pieces_table(rows):
+    header = ["Piece", "Measure", "Runs", "As shipped: median (middle half)", "Switched: median (middle half)",
+              "What the piece adds", "Verdict"]
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(row) + " |" for row in rows]
+    return lines
+
+
+PIECE_NOTES = [
+    "Each piece measured with the pieces build (ZUK_BENCH_SWITCHES=ON): the program as shipped against the same "
+    "program with one environment switch set, in pairs run one after the other, the first of each pair "
+    "alternating. \"What the piece adds\": the median over the pairs of the time with the piece minus the time "
+    "without it, the middle half of those differences in brackets; negative, it saves that much.",
+    "Verdict: a piece saves or costs only where the whole middle half of the differences lies on that side of "
+    "zero; else its effect is within the spread of the machine.",
+]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("linux", "win32", "tools", "wine-arch", "wine-setup", "winfloor", "out"):
+    for name in ("linux", "win32", "tools", "wine-arch", "wine-setup", "winfloor", "linux-pieces", "wine-pieces",
+                 "out"):
         parser.add_argument(f"--{name}", required=True)
     args = parser.parse_args()
 
@@ -396,15 +507,15 @@ def main():
         size = os.path.getsize(os.path.join(folder, "Simulador", "bin", "ZUK.zip"))
         return f"{label} ({size / 1024:.0f} KiB)" if size < (1 << 20) else f"{label} ({size / (1 << 20):.0f} MiB)"
 
-    rows, failed = [], []
+    rows, piece_rows, failed = [], [], []
 
-    def attempt(what, measure, *measure_args):
+    def attempt(what, measure, *measure_args, into=rows):
         print(f"  {what} ...", file=sys.stderr, flush=True)
         try:
-            rows.extend(measure(*measure_args))
+            into.extend(measure(*measure_args))
         except (BenchError, OSError, pefile.PEFormatError) as error:
             failed.append(what)
-            rows.append([what, "0", f"could not be measured: {str(error).splitlines()[0]}", "–", "–", "–",
+            into.append([what, "0", f"could not be measured: {str(error).splitlines()[0]}", "–", "–", "–",
                          "**failed**"])
             print(f"bench: {what}: {error}", file=sys.stderr)
 
@@ -424,11 +535,16 @@ def main():
         attempt("Setup.exe under Wine", measure_wine_paint, harness, args.wine_arch,
                 os.path.join(args.wine_setup, "Setup.exe"), os.path.join(args.winfloor, "WinFloor.exe"),
                 os.path.join(work, "wine"))
+        attempt("Pieces of Setup.exe's start", measure_wine_pieces, harness, args.wine_arch,
+                os.path.join(args.wine_pieces, "Setup.exe"), os.path.join(work, "wine-pieces"), into=piece_rows)
+        attempt("Pieces of the readied box", measure_linux_pieces, harness, medium, args.linux_pieces, chosen,
+                os.path.join(work, "linux-pieces"), into=piece_rows)
     attempt("Setup.exe", measure_windows_program, os.path.join(args.win32, "Setup.exe"))
 
     notes = [note.format(settle=PAINT_SETTLE_MS) for note in NOTES]
     report = ["# Setup benchmark", "", *[f"- {line}" for line in about], "", *table(rows), "",
-              *[f"- {note}" for note in notes]]
+              *[f"- {note}" for note in notes], "", "## Pieces", "", *pieces_table(piece_rows), "",
+              *[f"- {note}" for note in PIECE_NOTES]]
     text = "\n".join(report) + "\n"
     results = os.path.join(args.out, "results.md")
     with open(results, "w") as f:

@@ -2,7 +2,8 @@
 # Benchmarks the launcher: start to first paint and peak memory against a bare
 # Qt window, click to program start, unpacking against unzip alone, the i686
 # Setup.exe's start under Wine against a bare Win32 window, and its size and
-# imports. Installs what is missing, builds
+# imports; then what each piece of start-up and of the readied box costs or
+# saves, from runs with it switched on and off. Installs what is missing, builds
 # Release copies of its own, runs everything on Xvfb and prints a table of
 # medians (also saved to <build>/bench/results.md).
 #
@@ -66,8 +67,14 @@ if [ "$wine_arch" != i686 ]; then
 fi
 build_with "$top/bench/winfloor" "$build/bench-winfloor-$wine_arch" -- \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
+# The same programs with the benchmark's piece switches (platform/BenchSwitch.h),
+# for the pieces' table only; the rows above measure the builds as they ship.
+build_with "$top" "$build/bench-linux-pieces" --target Setup demo_medium -- -DZUK_TESTS=OFF -DZUK_BENCH_SWITCHES=ON
+build_with "$top" "$build/bench-win-$wine_arch-pieces" --target Setup -- -DZUK_TESTS=OFF -DZUK_BENCH_SWITCHES=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
 
 # The system's own interpreter, which the Debian python packages belong to.
 exec /usr/bin/python3 "$top/bench/bench.py" --linux "$build/bench-linux" --win32 "$build/bench-win32" \
     --tools "$build/bench-tools" --wine-arch "$wine_arch" --wine-setup "$wine_setup" \
-    --winfloor "$build/bench-winfloor-$wine_arch" --out "$build/bench"
+    --winfloor "$build/bench-winfloor-$wine_arch" --linux-pieces "$build/bench-linux-pieces" \
+    --wine-pieces "$build/bench-win-$wine_arch-pieces" --out "$build/bench"

@@ -1,5 +1,6 @@
-// The background picture, a GIF kept in the executable's resources, decoded
-// by the system's own picture loader.
+// The background picture, kept in the executable's resources as a bitmap
+// (decoded from the GIF when the program is built), so that GDI alone brings
+// it to the screen: no COM and no imaging codec before the first paint.
 #pragma once
 
 #include <windows.h>
@@ -8,8 +9,8 @@
 
 namespace zuk {
 
-// A bitmap of the picture resource (RCDATA) at its natural size, owned by the
-// caller; empty when the resource is missing or cannot be decoded.
+// The picture resource (RT_BITMAP) as a DIB section at its natural size,
+// owned by the caller; empty when the resource is missing or unreadable.
 GdiObject LoadPictureResource(HINSTANCE module, int resourceId);
 
 }  // namespace zuk

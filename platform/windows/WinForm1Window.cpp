@@ -7,6 +7,7 @@
 #include "app/Form1.h"
 #include "app/Form1Layout.h"
 #include "app/assets/ResourceIds.h"
+#include "platform/BenchSwitch.h"
 #include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
 #include "platform/windows/BackgroundPicture.h"
@@ -64,6 +65,16 @@ GdiObject ControlFont(UINT dpi) {
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
+// The window's outer bounds for its client size at `dpi`, centred in the work area.
+RECT CentredBounds(UINT dpi) {
+    const SIZE outer = WindowSizeForClient(ClientSize(dpi), kWindowStyle, kWindowExStyle, dpi);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int x = work.left + (work.right - work.left - outer.cx) / 2;
+    const int y = work.top + (work.bottom - work.top - outer.cy) / 2;
+    return {x, y, x + outer.cx, y + outer.cy};
+}
+
 }  // namespace
 
 WinForm1Window::WinForm1Window(HINSTANCE module) : module_(module) {}
@@ -74,41 +85,37 @@ WinForm1Window::~WinForm1Window() {
 
 bool WinForm1Window::Create(Form1& form) {
     form_ = &form;
-    // The window's icon at the sizes the system draws in the title bar and in
-    // the task switcher; both come from the one 72 x 72 image.
+    // No class icons: the window gets its own pair, drawn for its DPI, before
+    // it is shown, and a class pair would be loaded only to go unused.
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &WinForm1Window::WindowProc;
     windowClass.hInstance = module_;
-    windowClass.hIcon =
-        static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(ZUK_ICON_GROUP), IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
-    windowClass.hIconSm =
-        static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(ZUK_ICON_GROUP), IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
     if (!RegisterClassExW(&windowClass)) return false;
     RegisterPictureClass(module_);
 
-    // Made hidden and centred at the system DPI; then sized and centred again
-    // for the DPI of the monitor it has landed on, which differs from the
-    // system DPI only on a per-monitor system with monitors of several DPIs.
+    // Made hidden, sized and centred for the system DPI; sized and centred
+    // again only when the monitor it has landed on has another DPI, which
+    // happens only on a per-monitor system with monitors of several DPIs.
     dpi_ = SystemDpi();
     const std::wstring caption = Utf8ToWide(kForm1.caption);
-    if (!CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, module_, this))
+    const RECT bounds = CentredBounds(dpi_);
+    if (!CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, bounds.left, bounds.top,
+                         bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr, module_, this))
         return false;
-    PlaceCentred();
-    dpi_ = DpiOfWindow(window_);
-    PlaceCentred();
+    if (const UINT dpi = DpiOfWindow(window_); dpi != dpi_) {
+        dpi_ = dpi;
+        PlaceCentred();
+    }
 
-    // Also on the window itself, where the title bar and the task switcher
-    // look first: each size drawn from the 72 x 72 image for the window's DPI.
-    icons_.Apply(window_, module_, ZUK_ICON_GROUP, dpi_);
+    // The title bar's and the task switcher's icons, each size drawn from the
+    // 72 x 72 image for the window's DPI.
+    if (!BenchSwitch("ZUK_BENCH_NO_DPI_SETUP")) icons_.Apply(window_, module_, ZUK_ICON_GROUP, dpi_);
 
-    picture_ = LoadPictureResource(module_, ZUK_BACKGROUND_PICTURE);
+    if (!BenchSwitch("ZUK_BENCH_NO_PICTURE")) picture_ = LoadPictureResource(module_, ZUK_BACKGROUND_PICTURE);
     CreateControls();
     ApplyStackingOrder();
     RemoveSizingCommands();
@@ -121,20 +128,16 @@ bool WinForm1Window::Create(Form1& form) {
 }
 
 void WinForm1Window::PlaceCentred() {
-    // Outer size from the client size; centred in the work area.
-    const SIZE outer = WindowSizeForClient(ClientSize(dpi_), kWindowStyle, kWindowExStyle, dpi_);
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int x = work.left + (work.right - work.left - outer.cx) / 2;
-    const int y = work.top + (work.bottom - work.top - outer.cy) / 2;
-    SetWindowPos(window_, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT bounds = CentredBounds(dpi_);
+    SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WinForm1Window::UseFontFor(UINT dpi) {
     // The font of DEFAULT_GUI_FONT, the system's font for dialog controls,
     // rather than the larger message font of newer systems: the buttons were
     // laid out for it. The old font goes only once no control uses it.
-    GdiObject font = ControlFont(dpi);
+    GdiObject font = BenchSwitch("ZUK_BENCH_NO_DPI_SETUP") ? GdiObject() : ControlFont(dpi);
     const auto handle = reinterpret_cast<WPARAM>(font ? font.Get() : GetStockObject(DEFAULT_GUI_FONT));
     for (HWND control : controls_) {
         if (control) SendMessageW(control, WM_SETFONT, handle, TRUE);

@@ -58,6 +58,7 @@ std::wstring WideUpToNul(const std::string& text) {
 }  // namespace
 
 ItemList WinShellOps::BrowseForFolder(const BrowseInfo& info) {
+    ole_.Start();
     const std::wstring title = Utf8ToWide(info.lpszTitle);
     CallbackContext context{this, info.lpfn, info.lParam};
 

@@ -1,8 +1,9 @@
 // The shell's own folder dialog, in its wide (Unicode) forms. The dialog
-// needs COM on the calling thread: the program initialises it once, for the
-// window's thread, before any of these is called.
+// needs OLE on the calling thread: it is started there at the first dialog
+// and kept until this object goes, so the window starts without COM.
 #pragma once
 
+#include "platform/windows/OleOnThread.h"
 #include "winwrappers/ShellOps.h"
 
 namespace zuk {
@@ -14,6 +15,9 @@ public:
     void FreeItemList(ItemList item) override;
     void SendDialogMessage(DialogHandle dialog, std::uint32_t message, std::uintptr_t wParam,
                            const std::string& text) override;
+
+private:
+    OleOnThread ole_;
 };
 
 }  // namespace zuk

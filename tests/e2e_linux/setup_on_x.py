@@ -16,8 +16,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from waiting import wait_for, wait_for_exit  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
 CLIENT_W, CLIENT_H = 356, 482
@@ -61,16 +63,6 @@ def pixels(name):
 def button_centre(name):
     left, top, width, height = pixels(name)
     return left + width // 2, top + height // 2
-
-
-def wait_for(what, predicate, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def read_ppm(data):
@@ -267,11 +259,12 @@ class SetupOnX(unittest.TestCase):
                 setup.click(button)
                 self.assertEqual(self.next_call(medium, before), (program, args))
 
-        # A click on the picture outside the buttons does nothing.
+        # A click on the picture outside the buttons does nothing: the click on
+        # Readme after it, handled after it, starts the one program.
         before = len(medium.calls())
         self.x.xdotool("mousemove", "--sync", str(setup.left + 30), str(setup.top + 300), "click", "1")
-        time.sleep(0.5)
-        self.assertEqual(len(medium.calls()), before)
+        setup.click("cmdreadme")
+        self.assertEqual(self.next_call(medium, before), (xdg_open, [medium.path("Readme.txt")]))
         self.assertIsNone(setup.process.poll(), "Setup ended although nothing went wrong")
 
     def check_client_area(self, setup):
@@ -315,11 +308,7 @@ class SetupOnX(unittest.TestCase):
 
         self.x.xdotool("windowfocus", "--sync", report[0], check=False)
         self.x.xdotool("key", "Return")
-        try:
-            status = setup.process.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            self.fail("Setup did not end after the error report was closed")
-        self.assertEqual(status, SETUP_REPORTED)
+        self.assertEqual(wait_for_exit("Setup to end after the error report was closed", setup.process), SETUP_REPORTED)
         self.assertEqual(medium.calls(), [])
 
 

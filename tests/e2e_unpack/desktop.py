@@ -19,15 +19,18 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e_linux"))
-from setup_on_x import button_centre, wait_for  # noqa: E402  (the layout as the window tests know it)
+from setup_on_x import button_centre  # noqa: E402  (the layout as the window tests know it)
+from waiting import LIMIT_S, wait_for, wait_for_exit  # noqa: E402  (setup_on_x puts tests/support on the path)
 
 from gi.repository import Gio, GLib  # noqa: E402
 
-__all__ = ["Desktop", "AccessibleApp", "snapshot", "tree_changes", "button_centre", "wait_for",
+__all__ = ["Desktop", "AccessibleApp", "snapshot", "tree_changes", "button_centre", "wait_for", "wait_for_exit", "LIMIT_S",
            "processes_marked", "processes_running", "stop_processes", "children", "alive",
            "private_mounts", "mount_tmpfs", "unmount", "MountsUnavailable"]
 
-A11Y_TIMEOUT_MS = 5000
+# A reply from a busy Setup on a busy machine may take long; it is the same
+# call that the wait around it makes again.
+A11Y_TIMEOUT_MS = 60000
 SCREEN = "1024x768x24"
 STATE_ENABLED = 8  # bits of the first word of an accessible's state set
 STATE_SHOWING = 25
@@ -117,7 +120,7 @@ class Desktop:
 
     def focus(self, window):
         self.xdotool("windowfocus", "--sync", window, check=False)
-        wait_for("the focus to move", lambda: self.xdotool("getwindowfocus", check=False).strip() == window, 5)
+        wait_for("the focus to move", lambda: self.xdotool("getwindowfocus", check=False).strip() == window)
 
     def keys(self, window, *keys):
         """Keys typed into window, which gets the focus first as a click would give it."""
@@ -130,7 +133,7 @@ class Desktop:
 
     def application(self, pid):
         """Setup's entry on the accessibility bus, once it has registered there."""
-        return wait_for(f"process {pid} on the accessibility bus", lambda: _find_application(self.a11y, pid), 20)
+        return wait_for(f"process {pid} on the accessibility bus", lambda: _find_application(self.a11y, pid))
 
     def close(self):
         stop_processes(processes_marked("ZUK_E2E_SESSION", self.folder))

@@ -179,7 +179,7 @@ class DiscTest(unpack_on_x.UnpackTest):
             with self.row(button=button):
                 setup.click(button)
                 expected.append(call)
-                calls = wait_for(f"{button} to start its program", lambda: case.calls()[len(expected) - 1:], 15)
+                calls = wait_for(f"{button} to start its program", lambda: case.calls()[len(expected) - 1:])
                 program, args = calls[0]
                 self.assertEqual(program, os.path.join(case.bin, call[0]))
                 if call[0] == "xdg-open":
@@ -226,7 +226,7 @@ class DiscTest(unpack_on_x.UnpackTest):
                 self.stop_launchers()
                 for earlier in self.cases:
                     desktop.stop_processes(desktop.processes_marked("ZUK_E2E_CASE", earlier.root))
-                wait_for("the earlier simulator to close", self.no_simulator_window, 10)
+                wait_for("the earlier simulator to close", self.no_simulator_window)
                 case = self.disc_case()
                 if where != "the disc":
                     # As the README tells users of a noexec mount: the medium's folder copied with cp.
@@ -318,7 +318,7 @@ class DiscTest(unpack_on_x.UnpackTest):
         with self.subTest(medium=how):
             env = {**self.session.env, "PATH": f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root}
             done = subprocess.run(["sh", case.path("autorun.sh")], cwd="/", env=env, capture_output=True, text=True,
-                                  timeout=30)
+                                  timeout=desktop.LIMIT_S)
             self.assertEqual(done.returncode, 126)
             self.assertIn(CANNOT_RUN, done.stderr)
             self.assertIn(case.path("Setup"), done.stderr)
@@ -353,7 +353,7 @@ class DiscTest(unpack_on_x.UnpackTest):
                 make(case)
                 env = {**self.session.env, "PATH": f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root}
                 done = subprocess.run([*prefix, "sh", case.path("autorun.sh")], cwd="/", env=env,
-                                      capture_output=True, text=True, timeout=60)
+                                      capture_output=True, text=True, timeout=desktop.LIMIT_S)
                 self.assertNotEqual(done.returncode, 0)
                 [(program, args)] = case.calls()
                 self.assertEqual((program, args[:2]), (os.path.join(case.bin, "zenity"),
@@ -386,7 +386,7 @@ class DiscTest(unpack_on_x.UnpackTest):
                                  env=env, cwd="/", stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL, start_new_session=True)
         try:
-            window = wait_for("the message window", lambda: (self.session.windows_named("^Zukora$") or [None])[0], 20)
+            window = wait_for("the message window", lambda: (self.session.windows_named("^Zukora$") or [None])[0])
             self.assertTrue(os.path.exists(tried), "kdialog was not tried first")
             [tool] = [child for child, _ in desktop.children(shown.pid)]
             self.assertEqual(os.readlink(f"/proc/{tool}/exe"), shutil.which("xmessage"))
@@ -395,7 +395,7 @@ class DiscTest(unpack_on_x.UnpackTest):
         finally:
             shown.terminate()
             shown.wait(timeout=10)
-        wait_for("the window to close with the helper", lambda: self.session.windows_named("^Zukora$") == [], 10)
+        wait_for("the window to close with the helper", lambda: self.session.windows_named("^Zukora$") == [])
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ import zipfile
 
 sys.dont_write_bytecode = True  # the tests run from the source tree and leave nothing in it
 import desktop  # noqa: E402
-from desktop import wait_for  # noqa: E402
+from desktop import wait_for, wait_for_exit  # noqa: E402
 from setup_on_x import SETUP_REPORTED  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
@@ -220,7 +220,7 @@ class Launcher:
 
     def attach(self):
         """Waits for the window on the X server and on the accessibility bus."""
-        self.window = wait_for("the Zukora window", self._main_window, 20)
+        self.window = wait_for("the Zukora window", self._main_window)
         geometry = dict(line.split("=", 1) for line in self.session.xdotool("getwindowgeometry", "--shell",
                                                                             self.window).split())
         self.left, self.top = int(geometry["X"]), int(geometry["Y"])
@@ -273,7 +273,7 @@ class Launcher:
 
     def wait_field(self, folder):
         try:
-            wait_for("the folder in the dialog's name field", lambda: self.app.dialog_field(DIALOG) == folder, 10)
+            wait_for("the folder in the dialog's name field", lambda: self.app.dialog_field(DIALOG) == folder)
         except AssertionError:
             shown = self.app.dialog_field(DIALOG)
             if shown is None:
@@ -297,8 +297,8 @@ class Launcher:
     def boxes(self):
         return self.app.boxes()
 
-    def wait_box(self, what="a message box", timeout=20):
-        boxes = wait_for(what, lambda: self.boxes(), timeout)
+    def wait_box(self, what="a message box"):
+        boxes = wait_for(what, lambda: self.boxes())
         return boxes[-1]
 
     def visible_windows(self):
@@ -313,7 +313,7 @@ class Launcher:
         """Presses keys in the open box and waits for it to close."""
         title = self.wait_box().title
         self.session.keys(wait_for("the box's window", lambda: self.box_window(title)), *keys)
-        wait_for("the box to close", lambda: self.boxes() == [], 5)
+        wait_for("the box to close", lambda: self.boxes() == [])
 
     def tidy(self):
         """After a failed step: ends what Setup waits for and closes the boxes and dialogs
@@ -449,7 +449,7 @@ class UnpackTest(unittest.TestCase):
 
     def assert_usable_again(self, setup):
         """The unpack button is enabled again and opens a fresh dialog, which Escape closes."""
-        wait_for(f"{UNPACK!r} to be enabled again", lambda: setup.enabled("cmdsimvec"), 10)
+        wait_for(f"{UNPACK!r} to be enabled again", lambda: setup.enabled("cmdsimvec"))
         calls = len(setup.case.calls())
         setup.cancel_dialog(setup.open_dialog())
         self.assertEqual(len(setup.case.calls()), calls, "cancelling started a program")
@@ -461,8 +461,7 @@ class UnpackTest(unittest.TestCase):
                          "something outside the target folder changed")
 
     def simulator_window(self):
-        return wait_for("the simulator's window", lambda: (self.session.windows_named(f"^{SIMULATOR}$") or [None])[0],
-                        10)
+        return wait_for("the simulator's window", lambda: (self.session.windows_named(f"^{SIMULATOR}$") or [None])[0])
 
     def no_simulator_window(self):
         return not self.session.windows_named(f"^{SIMULATOR}$")
@@ -560,7 +559,7 @@ class UnpackTest(unittest.TestCase):
                 self.assertFalse(setup.enabled("cmdsimvec"))
                 setup.cancel_dialog(dialog)
                 self.assertTrue(still_true(lambda: setup.boxes() == [], 0.5), "a box followed the cancel")
-                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
+                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"))
         self.assertEqual(case.calls(), [])
         self.assertEqual(desktop.children(setup.pid), [], "a program was started")
         self.assert_unchanged(case, before)
@@ -577,7 +576,7 @@ class UnpackTest(unittest.TestCase):
         chosen = case.folder("destino")
         self.unpack_and_wait(setup, chosen)
         setup.answer("n")
-        wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
+        wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"))
         self.assertEqual(desktop.tree_changes({}, desktop.snapshot(home)), [], "Setup wrote into the user's home")
 
     def test_the_dialog_hands_back_the_folder_it_accepted(self):
@@ -601,7 +600,7 @@ class UnpackTest(unittest.TestCase):
                 calls = len(case.calls())
                 dialog = setup.open_dialog()
                 wait_for("the dialog to show the desktop folder",
-                         lambda: setup.app.dialog_folder(DIALOG) == desktop_folder, 10)
+                         lambda: setup.app.dialog_folder(DIALOG) == desktop_folder)
                 if how.startswith("Return"):
                     # The whole path typed, so that the list of completions opens, and Return while it is open.
                     setup.session.keys(dialog, "ctrl+a", "BackSpace")
@@ -617,12 +616,12 @@ class UnpackTest(unittest.TestCase):
                 else:
                     # A double-click enters the folder; Choose then takes the folder shown.
                     self.click_in_dialog(setup, "tree item", os.path.basename(chosen), double=True)
-                    wait_for("the dialog to enter the folder", lambda: setup.app.dialog_folder(DIALOG) == chosen, 10)
+                    wait_for("the dialog to enter the folder", lambda: setup.app.dialog_folder(DIALOG) == chosen)
                     self.click_in_dialog(setup, "push button", "Choose")
-                wait_for("the unzip tool to start", lambda: len(case.calls()) > calls, 10)
+                wait_for("the unzip tool to start", lambda: len(case.calls()) > calls)
                 # While the tool runs, nothing of the dialog is left on the screen, its
                 # completion list included, and the window is one window as before.
-                wait_for("the dialog to close", lambda: not setup.dialogs(), 5)
+                wait_for("the dialog to close", lambda: not setup.dialogs())
                 time.sleep(0.3)
                 self.assertEqual(setup.visible_windows(), [setup.window])
                 open(go, "w").close()
@@ -635,7 +634,7 @@ class UnpackTest(unittest.TestCase):
                     self.assertEqual(f.read(), archive_member())
                 setup.answer("n")
                 self.assert_unchanged(case, before, chosen)
-                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
+                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"))
 
     def test_the_folder_the_name_field_names_is_the_folder_used(self):
         # Whatever the completion list and the view hold when the user accepts,
@@ -694,14 +693,14 @@ class UnpackTest(unittest.TestCase):
         before = case.snapshot(folder)
         calls = len(case.calls())
         dialog = setup.open_dialog()
-        wait_for("the dialog to show its folder", lambda: setup.app.dialog_folder(DIALOG) == shown, 10)
+        wait_for("the dialog to show its folder", lambda: setup.app.dialog_folder(DIALOG) == shown)
         setup.fill_field(dialog, text, how)
         time.sleep(1)  # the user reads the list of completions
         if accept == "Return, list open":
             self.assertTrue(self.completion_list(setup), "the list of completions did not open")
         if accept in ("Return, list closed", "Choose") and self.completion_list(setup):
             setup.session.keys(dialog, "Escape")  # closes the list, not the dialog
-            wait_for("the list to close", lambda: not self.completion_list(setup), 5)
+            wait_for("the list to close", lambda: not self.completion_list(setup))
             self.assertEqual(setup.dialogs(), [dialog], "Escape closed the dialog")
         if accept == "Choose":
             self.click_in_dialog(setup, "push button", "Choose")
@@ -709,7 +708,7 @@ class UnpackTest(unittest.TestCase):
             setup.session.keys(dialog, "Return")
 
         if refusal is not None:
-            box = setup.wait_box("the refusal", 10)
+            box = setup.wait_box("the refusal")
             self.assertEqual((box.title, box.text, box.buttons), ("Zukora", f"{refusal}\n{folder}", ["OK"]))
             setup.answer("Return")
             self.assertEqual(setup.dialogs(), [dialog], "the dialog closed with the refusal")
@@ -724,7 +723,7 @@ class UnpackTest(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(os.path.join(folder, "ZUK"))), UNPACKED)
             setup.answer("n")
             self.assert_unchanged(case, before, folder)
-        wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
+        wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"))
 
     def completion_list(self, setup):
         """Whether a window of Setup's other than its window and the dialog is on the screen: the name
@@ -754,7 +753,7 @@ class UnpackTest(unittest.TestCase):
                 setup = self.start(case, home=home)
                 dialog = setup.open_dialog()
                 where = os.path.join(home, expected).rstrip("/")
-                wait_for(f"the dialog to open at {where}", lambda: setup.app.dialog_folder(DIALOG) == where, 10)
+                wait_for(f"the dialog to open at {where}", lambda: setup.app.dialog_folder(DIALOG) == where)
                 setup.cancel_dialog(dialog)
 
     def click_in_dialog(self, setup, role, label, double=False):
@@ -764,7 +763,7 @@ class UnpackTest(unittest.TestCase):
             except GLib.Error:
                 return None  # the view changed while it was read: ask again
 
-        widget = wait_for(f"{label!r} in the dialog", found, 10)
+        widget = wait_for(f"{label!r} in the dialog", found)
         x, y = widget.centre()
         setup.session.xdotool("mousemove", "--sync", str(x - 2), str(y), "mousemove", "--sync", str(x), str(y),
                               "click", *(["--repeat", "2", "--delay", "80"] if double else []), "1")
@@ -804,7 +803,7 @@ class UnpackTest(unittest.TestCase):
                 self.assertEqual(setup.dialogs(), [dialog], "the dialog closed with the refusal")
                 setup.cancel_dialog(dialog)
                 self.assertTrue(still_true(lambda: setup.boxes() == [], 0.5), "a box followed the cancel")
-                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
+                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"))
         self.assertEqual(case.calls(), [])
         self.assert_unchanged(case, before)
 
@@ -906,21 +905,23 @@ class UnpackTest(unittest.TestCase):
                 self.assert_usable_again(setup)
 
     def test_the_window_lives_while_the_tool_runs(self):
-        # Under a window manager, as users have it. The tool takes 5 s; meanwhile the
-        # window is covered and uncovered, pinged, clicked and typed at.
+        # Under a window manager, as users have it. The tool runs until the test lets
+        # it go on; meanwhile the window is covered and uncovered, pinged, clicked and
+        # typed at.
         manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.session.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: (manager.terminate(), manager.wait(10)))
         wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK" in subprocess.run(
-            ["xprop", "-root"], env=self.session.env, capture_output=True, text=True).stdout, 10)
+            ["xprop", "-root"], env=self.session.env, capture_output=True, text=True).stdout)
         case = self.new_case()
         pid_file = os.path.join(case.logs, "unzip.pid")
+        go = os.path.join(case.logs, "go")
         case.record_unzip(f'echo $$ > {quoted(pid_file)}.new && mv {quoted(pid_file)}.new {quoted(pid_file)}\n'
-                          f'sleep 5\nexec {quoted(case.real_unzip)} "$@"')
+                          f'while [ ! -e {quoted(go)} ]; do sleep 0.05; done\nexec {quoted(case.real_unzip)} "$@"')
         setup = self.start(case)
         # The manager frames the window once it is shown, and may move it meanwhile.
         wait_for("the window's frame", lambda: "_NET_FRAME_EXTENTS" in subprocess.run(
-            ["xprop", "-id", setup.window], env=self.session.env, capture_output=True, text=True).stdout, 10)
+            ["xprop", "-id", setup.window], env=self.session.env, capture_output=True, text=True).stdout)
         time.sleep(0.5)
         # Framed, the window sits inside the manager's frame: its place on the screen, not in the frame.
         info = subprocess.run(["xwininfo", "-id", setup.window], env=self.session.env, capture_output=True,
@@ -930,29 +931,34 @@ class UnpackTest(unittest.TestCase):
         picture = wait_for("the picture to be drawn", lambda: self.picture_pixels(setup))
         chosen = case.folder("destino")
         setup.choose(chosen)
-        wait_for("the tool to start", lambda: read_pid(pid_file))
-        started = time.monotonic()
+        tool = wait_for("the tool to start", lambda: read_pid(pid_file))
 
         # Covered and uncovered: the picture is drawn again.
         left, top = setup.left, setup.top
-        cover = subprocess.Popen([X_USER, "cover", str(left), str(top), "356", "482", "600"], env=self.session.env)
-        time.sleep(0.3)
-        covered = self.picture_pixels(setup)
-        self.assertEqual(covered, b"\0" * len(covered), "the window was not covered")
-        self.assertEqual(cover.wait(10), 0)
-        wait_for("the picture to be drawn again", lambda: self.picture_pixels(setup) == picture, 2)
+        cover = subprocess.Popen([X_USER, "cover", str(left), str(top), "356", "482", str(int(desktop.LIMIT_S * 1000))],
+                                 env=self.session.env)
+        black = b"\0" * len(picture)
+        wait_for("the cover over the window", lambda: self.picture_pixels(setup) == black)
+        cover.terminate()  # its connection closes and the server takes the cover away
+        cover.wait()
+        wait_for("the picture to be drawn again", lambda: self.picture_pixels(setup) == picture)
 
         # The desktop's ping is answered.
-        ping = subprocess.run([X_USER, "ping", str(int(setup.window)), "1500"], env=self.session.env)
+        ping = subprocess.run([X_USER, "ping", str(int(setup.window)), str(int(desktop.LIMIT_S * 1000))],
+                              env=self.session.env)
         self.assertEqual(ping.returncode, 0, "the ping went unanswered")
 
         # Clicks on another button and keys start nothing, and answer nothing that follows.
         setup.click("cmdreadme")
         setup.session.keys(setup.window, "Tab", "Return", "space", "y", "Return")
-        self.assertLess(time.monotonic() - started, 4.5, "the checks took longer than the tool ran")
+        # A ping sent after the input comes back once Setup has taken in everything before it.
+        ping = subprocess.run([X_USER, "ping", str(int(setup.window)), str(int(desktop.LIMIT_S * 1000))],
+                              env=self.session.env)
+        self.assertEqual(ping.returncode, 0, "the ping after the input went unanswered")
+        self.assertTrue(desktop.alive(tool), "the tool ended before the test let it")
         self.assertIsNone(setup.box_window(), "Setup went on before its tool ended")
+        open(go, "w").close()
         box = setup.wait_box("the question")
-        self.assertGreaterEqual(time.monotonic() - started, 4.0, "the box came before the tool ended")
         self.assert_question(box)
         self.assertTrue(still_true(lambda: setup.boxes() != [], 1.0), "input from the wait answered the question")
         self.assertEqual(case.calls(), [case.unzip_call(chosen)], "input from the wait started a program")
@@ -986,7 +992,7 @@ class UnpackTest(unittest.TestCase):
                 self.assertEqual((box.title, box.text, box.buttons), ("Zukora", QUESTION, buttons))
                 # Tab moves from the default Yes to No, which the space bar presses.
                 setup.session.keys(setup.box_window(), "Tab", "space")
-                wait_for("the box to close", lambda: setup.boxes() == [], 5)
+                wait_for("the box to close", lambda: setup.boxes() == [])
                 self.assertTrue(still_true(self.no_simulator_window, 1.0), "the second button started the simulator")
 
     def test_target_that_exists_already(self):
@@ -1045,7 +1051,7 @@ class UnpackTest(unittest.TestCase):
                 self.assertTrue(os.access(os.path.join(chosen, "ZUK", "zuk.exe"), os.X_OK))
                 setup.answer("n")
                 self.assert_unchanged(case, before, chosen)
-                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"), 5)
+                wait_for("the button to be enabled again", lambda: setup.enabled("cmdsimvec"))
 
     def test_folders_past_the_path_limit_fail_clearly(self):
         case = self.new_case()
@@ -1066,7 +1072,7 @@ class UnpackTest(unittest.TestCase):
         before = case.snapshot()
         dialog = setup.open_dialog()
         setup.enter_folder(dialog, beyond)
-        refusal = setup.wait_box("the dialog to refuse the folder", 10)
+        refusal = setup.wait_box("the dialog to refuse the folder")
         self.assertNotIn(refusal.text, (QUESTION, WARNING))
         self.assertEqual(refusal.buttons, ["OK"])
         self.assertEqual(setup.dialogs(), [dialog], "the dialog closed")
@@ -1119,11 +1125,7 @@ class UnpackTest(unittest.TestCase):
                 self.assertFalse(setup.enabled(button), "the button was enabled again after the failure")
                 self.assertIsNone(setup.process.poll(), "Setup must wait for the report to be read")
                 setup.session.keys(setup.box_window(), "Return")
-                try:
-                    status = setup.process.wait(timeout=15)
-                except subprocess.TimeoutExpired:
-                    self.fail("Setup did not end after the report was closed")
-                self.assertEqual(status, SETUP_REPORTED)
+                self.assertEqual(wait_for_exit("Setup to end after the report was closed", setup.process), SETUP_REPORTED)
                 self.assertEqual(case.calls(), [])
                 self.assert_unchanged(case, before)
 
@@ -1155,10 +1157,7 @@ class UnpackTest(unittest.TestCase):
                     subprocess.run([X_USER, "close", str(int(setup.window))], env=self.session.env, check=True)
                 else:
                     setup.process.send_signal(signal.SIGTERM)
-                try:
-                    self.assertEqual(setup.process.wait(timeout=15), status)
-                except subprocess.TimeoutExpired:
-                    self.fail("Setup did not end")
+                self.assertEqual(wait_for_exit(f"Setup to end ({closing})", setup.process), status)
                 self.assertTrue(still_true(lambda: desktop.alive(installer) and desktop.alive(simulator), 1.0),
                                 "a program ended with the launcher")
                 self.assertEqual(self.session.windows_named(f"^{SIMULATOR}$"), [window])
@@ -1175,11 +1174,8 @@ class UnpackTest(unittest.TestCase):
         self.unpack_and_wait(setup, case.folder("destino"))
         setup.answer("n")
         wait_for("every program to be started", lambda: len(case.calls()) == 7)
-        # Each program has ended once it has written its record; the launcher must have collected it.
-        deadline = time.monotonic() + 5
-        while desktop.children(setup.pid) and time.monotonic() < deadline:
-            time.sleep(0.1)
-        self.assertEqual(desktop.children(setup.pid), [], "children of Setup left behind (PID, state)")
+        # Each program has ended once it has written its record; the launcher must collect it.
+        wait_for("Setup to collect its ended children (PID, state)", lambda: desktop.children(setup.pid) == [])
         self.assertIsNone(setup.process.poll())
 
 

@@ -2,8 +2,9 @@
 // other program the launcher starts. Like the recorder it first appends its
 // start record (StartRecord.h) to the UTF-8 file named by ZUK_RECORD_LOG. Then:
 //   ZUK_STANDIN_SLEEP_MS  milliseconds to stay running, so that a launcher
-//                         that does not wait, or a child that dies with its
-//                         parent, shows up;
+//                         that does not wait shows up;
+//   ZUK_STANDIN_GO        a file to wait for before going on: the test says
+//                         when the program may end, whatever the machine's pace;
 //   "... ARCHIVE -d FOLDER"  when the command line ends so, creates FOLDER and
 //                         "unpacks" by copying ARCHIVE to FOLDER\zuk.exe (the
 //                         test medium's archive is a recorder, so the unpacked
@@ -74,6 +75,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     const std::wstring sleep = Environment(L"ZUK_STANDIN_SLEEP_MS");
     if (!sleep.empty()) Sleep(static_cast<DWORD>(std::wcstoul(sleep.c_str(), nullptr, 10)));
+    const std::wstring go = Environment(L"ZUK_STANDIN_GO");
+    while (!go.empty() && GetFileAttributesW(go.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(20);
 
     int code = 0;
     const Arguments args;

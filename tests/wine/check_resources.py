@@ -3,10 +3,12 @@
 from built Setup.exe files.
 
 usage: check_resources.py ICON.ico PICTURE.gif MACHINE=SETUP.exe...
-MACHINE is i386 or amd64. Needs Debian's python3-pefile; runs without Wine.
+MACHINE is i386 or amd64. Needs Debian's python3-pefile and ImageMagick (which
+decodes the GIF that the picture resource is made from); runs without Wine.
 """
 
 import struct
+import subprocess
 import sys
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -14,7 +16,7 @@ import xml.etree.ElementTree as ElementTree
 import pefile
 
 MACHINES = {"i386": 0x14C, "amd64": 0x8664}
-RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 10, 14, 16, 24
+RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 2, 3, 14, 16, 24
 LANG_NEUTRAL, LANG_EN_US = 0x0000, 0x0409
 ICON_IMAGE_ID, ICON_GROUP_ID, PICTURE_ID, VERSION_ID = 30001, 1, 101, 1
 PROCESS_MANIFEST_ID = 1  # the one the loader reads for an executable
@@ -58,6 +60,28 @@ def ico_image(path):
     return data[offset:offset + size]
 
 
+def gif_pixels(path):
+    """(width, height, RGB bytes rows top to bottom) of the picture, as ImageMagick decodes it."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True)
+    width, height = map(int, size.stdout.split())
+    rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    return width, height, rgb
+
+
+def dib_pixels(dib):
+    """(width, height, RGB bytes rows top to bottom) of a packed 8-bit DIB, as GDI reads it."""
+    size, width, height, planes, bits, compression, _, _, _, used, _ = BITMAP_HEADER.unpack_from(dib, 0)
+    assert (size, planes, bits, compression) == (40, 1, 8, 0), "an uncompressed 8-bit DIB"
+    colours = used or 256
+    table = [dib[size + 4 * i:size + 4 * i + 3][::-1] for i in range(colours)]  # stored as B, G, R, 0
+    stride = (width + 3) & ~3
+    rows_start = size + 4 * colours
+    rows = [dib[rows_start + y * stride:rows_start + y * stride + width] for y in range(abs(height))]
+    if height > 0:
+        rows.reverse()  # stored bottom to top
+    return width, abs(height), b"".join(table[i] for row in rows for i in row)
+
+
 class SetupResources(unittest.TestCase):
     icon = picture = None
     executables = []
@@ -83,12 +107,14 @@ class SetupResources(unittest.TestCase):
                 self.assertEqual(pe.OPTIONAL_HEADER.Subsystem, GUI_SUBSYSTEM)
                 imported = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
                 self.assertLessEqual(imported, SYSTEM_DLLS, f"not a system DLL: {imported - SYSTEM_DLLS}")
+                # The picture is drawn by GDI alone, without OLE's picture object.
+                self.assertNotIn("oleaut32.dll", imported)
 
     def test_resource_set(self):
         for _, path, pe in self.loaded():
             with self.subTest(executable=path):
                 self.assertEqual(sorted(self.resources(pe)),
-                                 [(RT_ICON, ICON_IMAGE_ID), (RT_RCDATA, PICTURE_ID), (RT_GROUP_ICON, ICON_GROUP_ID),
+                                 [(RT_BITMAP, PICTURE_ID), (RT_ICON, ICON_IMAGE_ID), (RT_GROUP_ICON, ICON_GROUP_ID),
                                   (RT_VERSION, VERSION_ID), (RT_MANIFEST, PROCESS_MANIFEST_ID)])
 
     def manifest(self, pe):
@@ -159,8 +185,10 @@ class SetupResources(unittest.TestCase):
     def test_background_picture(self):
         for _, path, pe in self.loaded():
             with self.subTest(executable=path):
-                [(language, data)] = self.resources(pe)[(RT_RCDATA, PICTURE_ID)]
-                self.assertEqual(data, self.picture)
+                [(language, data)] = self.resources(pe)[(RT_BITMAP, PICTURE_ID)]
+                width, height, rgb = dib_pixels(data)
+                self.assertEqual((width, height), self.picture[:2])
+                self.assertTrue(rgb == self.picture[2], "the bitmap's colours differ from the GIF's")
 
     def test_version_information(self):
         for _, path, pe in self.loaded():
@@ -194,7 +222,7 @@ def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__.strip().splitlines()[2])
     SetupResources.icon = ico_image(sys.argv[1])
-    SetupResources.picture = open(sys.argv[2], "rb").read()
+    SetupResources.picture = gif_pixels(sys.argv[2])
     SetupResources.executables = [tuple(arg.split("=", 1)) for arg in sys.argv[3:]]
     unittest.main(argv=sys.argv[:1], verbosity=2)
 

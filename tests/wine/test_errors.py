@@ -15,7 +15,7 @@ class MissingProgram(unittest.TestCase):
         with winetest.WineRun("missing_program", missing={"Utils/Prolog 5.6.57.exe"}) as wine:
             window = wine.start_setup()
             wine.click_control(window, winetest.control_by_text(window, "Instalação do Prolog"))
-            boxes = winetest.wait_until(wine.other_windows, 30, "the error box")
+            boxes = winetest.wait_until(wine.other_windows, "the error box")
             self.assertEqual(len(boxes), 1)
             box = boxes[0]
             self.assertEqual(box["owner"], window["hwnd"], "owned by Form1")

@@ -32,6 +32,10 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+
+from waiting import wait_for, wait_for_exit  # noqa: E402, F401  (wait_for_exit: for the tests)
+
 WINE32_LOADER = "/usr/lib/wine/wine"
 WINE64_LOADER = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
@@ -100,15 +104,9 @@ def windows_path(path):
     return "Z:" + str(pathlib.Path(path).resolve()).replace("/", "\\")
 
 
-def wait_until(condition, timeout, what, interval=0.2):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout}s waiting for {what}")
-        time.sleep(interval)
+def wait_until(condition, what):
+    """condition()'s first true result; the shared limit, and on running out what was seen last."""
+    return wait_for(what, condition, interval=0.2)
 
 
 class Record:
@@ -253,11 +251,10 @@ class WineRun:
         """Starts Setup.exe from the medium (current folder elsewhere) and waits for its window."""
         self.setup = subprocess.Popen([WINE, str(self.medium / "Setup.exe")], cwd=self.work, env=self.env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Looked for on the X side first: a probe that runs while Setup is
-        # still starting up can hang in Wine.
-        wait_until(self.x_window_ids, 60, "the Zukora X window")
-        time.sleep(0.5)
-        window = wait_until(self._main_window_if_shown, 30, "the Zukora window")
+        # Looked for on the X side first, until it is mapped: a probe that
+        # runs while Setup is still creating its window can hang in Wine.
+        wait_until(self.x_window_ids, "the Zukora X window on the screen")
+        window = wait_until(self._main_window_if_shown, "the Zukora window, shown with its controls")
         self.main_hwnd = window["hwnd"]
         return window
 
@@ -267,8 +264,10 @@ class WineRun:
                 return window
         return None
 
-    def wait_for_exit(self, timeout=30):
-        return self.setup.wait(timeout=timeout)
+    def wait_for_exit(self):
+        """Setup's exit status, once it has ended."""
+        wait_until(lambda: self.setup.poll() is not None, "Setup to end")
+        return self.setup.returncode
 
     # --- looking and acting -------------------------------------------------
 
@@ -299,7 +298,8 @@ class WineRun:
         return int(self.probe("send", CAPTION, str(message), str(wparam), str(lparam)))
 
     def x_window_ids(self):
-        out = subprocess.run(["xdotool", "search", "--name", f"^{CAPTION}$"], env=self.env,
+        """The X windows captioned Zukora that are mapped."""
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"], env=self.env,
                              capture_output=True, text=True)
         return out.stdout.split()
 
@@ -333,9 +333,8 @@ class WineRun:
             return []
         return [Record(line) for line in self.log.read_text(encoding="utf-8").splitlines()]
 
-    def wait_for_records(self, count, timeout=30):
-        return wait_until(lambda: len(self.records()) >= count and self.records(), timeout,
-                          f"{count} recorded start(s)")
+    def wait_for_records(self, count):
+        return wait_until(lambda: len(self.records()) >= count and self.records(), f"{count} recorded start(s)")
 
 
 def control_by_text(window, text):

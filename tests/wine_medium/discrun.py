@@ -188,8 +188,8 @@ class DiscRun(unpackrun.UnpackRun):
         """Starts Setup.exe from the medium by its Windows path, as autorun or Explorer would."""
         self.setup = subprocess.Popen([winetest.WINE, self._folder.rstrip("\\") + "\\Setup.exe"], cwd=self.work, env=self.env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        winetest.wait_until(self.x_window_ids, 60, "the Zukora X window")
-        window = winetest.wait_until(self._main_window_if_shown, 30, "the Zukora window")
+        winetest.wait_until(self.x_window_ids, "the Zukora X window")
+        window = winetest.wait_until(self._main_window_if_shown, "the Zukora window")
         self.main_hwnd = window["hwnd"]
         return window
 

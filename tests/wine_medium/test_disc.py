@@ -36,12 +36,16 @@ def unquoted(text):
     return text[1:-1] if len(text) > 1 and text[0] == text[-1] == '"' else text
 
 
-def wait_for_x_window(wine, caption, timeout=30):
-    """A program's window, looked for on the X side first: a probe run while the
-    program is still starting up can hang in Wine."""
-    wait_until(lambda: subprocess.run(["xdotool", "search", "--name", f"^{caption}$"], env=wine.env,
-                                      capture_output=True).stdout.split(), timeout, f"the X window {caption!r}")
-    time.sleep(0.5)
+def x_windows(wine, caption):
+    """The mapped X windows of that caption."""
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}$"], env=wine.env,
+                          capture_output=True).stdout.split()
+
+
+def wait_for_x_window(wine, caption):
+    """A program's window, looked for on the X side first, until it is mapped: a
+    probe run while the program is still creating its window can hang in Wine."""
+    wait_until(lambda: x_windows(wine, caption), f"the X window {caption!r} on the screen")
 
 
 def statics(window):
@@ -55,7 +59,7 @@ class Disc(unittest.TestCase):
 
     def close(self, wine, caption):
         wine.probe("send", caption, str(WM_CLOSE), "0", "0")
-        wait_until(lambda: not wine.windows_captioned(caption), 30, f"{caption!r} to close")
+        wait_until(lambda: not wine.windows_captioned(caption), f"{caption!r} to close")
 
     def started(self, wine, count):
         return wine.wait_for_records(count)[count - 1]
@@ -63,7 +67,7 @@ class Disc(unittest.TestCase):
     def installer_box(self, wine, caption):
         """The command line that an installer stand-in shows, read from its box, which is then closed."""
         wait_for_x_window(wine, caption)
-        box = wait_until(lambda: [w for w in wine.windows_captioned(caption) if w["visible"]], 30, caption)[0]
+        box = wait_until(lambda: [w for w in wine.windows_captioned(caption) if w["visible"]], caption)[0]
         text = statics(box)
         self.close(wine, caption)
         head, _, line = text.partition("Linha de comando recebida:\n")
@@ -121,27 +125,26 @@ class Disc(unittest.TestCase):
             chosen.mkdir()
             target = W(chosen) + "\\ZUK"
             wine.choose_and_confirm(chosen)
-            box = wine.wait_for_box(timeout=60)
+            box = wine.wait_for_box()
             self.assertEqual(unpackrun.box_text(box), unpackrun.QUESTION, "the unzip tool unpacked zuk.exe")
             with zipfile.ZipFile(wine.medium / "Simulador" / "bin" / "ZUK.zip") as archive:
                 expected = {name: archive.read(name) for name in archive.namelist()}
             unpacked = {p.name: p.read_bytes() for p in (chosen / "ZUK").iterdir()}
             self.assertEqual(unpacked, expected, "both simulators, whole")
 
-            simulator = None
-            for _ in range(3):
-                # A box that has only just come up may not take the first click yet.
-                time.sleep(0.5)
-                if wine.other_windows():
+            # A box that has only just come up may not take the first click yet:
+            # Yes is clicked again while the box is still there and nothing has started.
+            clicked = [0.0]
+
+            def simulator_or_click_again():
+                if x_windows(wine, SIMULATOR):
+                    return [w for w in wine.windows_captioned(SIMULATOR) if w["visible"]]
+                if time.monotonic() - clicked[0] > 2 and wine.other_windows():
                     wine.click_control(box, winetest.control_by_text(box, "&Yes"))
-                try:
-                    wait_for_x_window(wine, SIMULATOR, 10)
-                    simulator = wait_until(lambda: [w for w in wine.windows_captioned(SIMULATOR) if w["visible"]],
-                                           10, "the simulator's window")[0]
-                    break
-                except AssertionError:
-                    pass
-            self.assertIsNotNone(simulator, "Yes started the simulator")
+                    clicked[0] = time.monotonic()
+                return None
+
+            simulator = wait_until(simulator_or_click_again, "the simulator's window after a click on Yes")[0]
             self.assertIn("Iniciado de: " + target + "\\zuk.exe", statics(simulator))
             self.assertTrue(simulator["zoomed"], "started maximized")
             self.close(wine, SIMULATOR)
@@ -179,10 +182,10 @@ class PdfReader(unittest.TestCase):
                     try:
                         wait_for_x_window(wine, "Leitor de PDF")
                         box = wait_until(lambda: [w for w in json.loads(wine.probe("list", "Leitor de PDF"))["windows"]
-                                                  if w["visible"]], 30, "the reader's box")[0]
+                                                  if w["visible"]], "the reader's box")[0]
                         self.assertTrue(statics(box).startswith(text), statics(box))
                         wine.probe("send", "Leitor de PDF", str(WM_CLOSE), "0", "0")
-                        self.assertNotEqual(reader_run.wait(timeout=30), 0)
+                        self.assertNotEqual(winetest.wait_for_exit("the reader to end", reader_run), 0)
                     finally:
                         if reader_run.poll() is None:
                             reader_run.kill()

@@ -45,7 +45,7 @@ class FolderDialog(unittest.TestCase):
                         wine.key("Escape")
                     else:
                         wine.click_control(dialog, winetest.control_by_text(dialog, "Cancel"))
-                    wait_until(lambda: wine.folder_dialog() is None, 30, "the dialog to close")
+                    wait_until(lambda: wine.folder_dialog() is None, "the dialog to close")
                     winetest.settle(2)
 
                     self.assertEqual(wine.records(), [], "nothing started")
@@ -95,7 +95,7 @@ class Unpacking(unittest.TestCase):
                         self.assertEqual(simulator.exe, target + "\\zuk.exe")
                         self.assertEqual(simulator.command, f'"{target}\\zuk.exe"', "the path, quoted for its blank")
                         self.assertEqual((simulator.show, simulator.use_show), (3, True))
-                    wait_until(lambda: wine.other_windows() == [], 30, "the box to close")
+                    wait_until(lambda: wine.other_windows() == [], "the box to close")
                     winetest.settle(2)
                     self.assertEqual(len(wine.records()), starts + (answer == "Yes"))
                     self.assertTrue(wine.button_enabled(unpackrun.UNPACK))
@@ -133,7 +133,7 @@ class Unpacking(unittest.TestCase):
             self.assertFalse(wine.button_enabled(unpackrun.UNPACK))
 
             wine.click_control(box, winetest.control_by_text(box, "OK"))
-            wait_until(lambda: wine.other_windows() == [], 30, "the box to close")
+            wait_until(lambda: wine.other_windows() == [], "the box to close")
             winetest.settle(2)
             self.assertTrue(wine.button_enabled(unpackrun.UNPACK))
             self.assertEqual(len(wine.records()), 1, "no simulator started")
@@ -142,9 +142,11 @@ class Unpacking(unittest.TestCase):
 
 class LiveWindow(unittest.TestCase):
     def test_window_answers_while_the_tool_runs(self):
-        # The tool runs 12 s; the system takes a window for hung once its
-        # program has not looked at its messages for 5 s.
-        with UnpackRun("live_window", env={"ZUK_STANDIN_SLEEP_MS": "12000"}) as wine:
+        # The tool runs until the test lets it go on; the system takes a window
+        # for hung once its program has not looked at its messages for 5 s.
+        with UnpackRun("live_window") as wine:
+            go = wine.work / "go"
+            wine.env["ZUK_STANDIN_GO"] = W(go)
             chosen = wine.work / "Destino"
             chosen.mkdir()
             form = wine.start_setup()
@@ -158,13 +160,14 @@ class LiveWindow(unittest.TestCase):
             self.assertEqual(wine.probe("hung", winetest.CAPTION).strip(), "false", "marked as not responding")
             self.assertEqual(wine.other_windows(), [], "the launcher went on before its tool ended")
 
+            go.touch()
             box = wine.wait_for_box()
             self.assertEqual(box_text(box), unpackrun.QUESTION)
             winetest.settle(1)
             self.assertEqual(len(wine.other_windows()), 1, "a key from the wait answered the question")
             self.assertEqual(len(wine.records()), 1, "a click from the wait started a program")
             wine.click_control(box, winetest.control_by_text(box, "&No"))
-            wait_until(lambda: wine.other_windows() == [], 30, "the box to close")
+            wait_until(lambda: wine.other_windows() == [], "the box to close")
             winetest.settle(1)
             self.assertEqual(len(wine.records()), 1)
             self.assertTrue(wine.button_enabled(unpackrun.UNPACK))
@@ -298,10 +301,10 @@ class FolderNames(unittest.TestCase):
                 self.assertEqual(box_text(box), unpackrun.PATH_TOO_LONG)
                 self.assertEqual(box_buttons(box), ["OK"])
                 wine.click_control(box, winetest.control_by_text(box, "OK"))
-                wait_until(lambda: wine.other_windows() == [], 30, "the box to close")
-                dialog = wait_until(wine.folder_dialog, 30, "the dialog again")
+                wait_until(lambda: wine.other_windows() == [], "the box to close")
+                dialog = wait_until(wine.folder_dialog, "the dialog again")
             wine.key("Escape")
-            wait_until(lambda: wine.folder_dialog() is None, 30, "the dialog to close")
+            wait_until(lambda: wine.folder_dialog() is None, "the dialog to close")
             winetest.settle(3)
             self.assertEqual(wine.records(), [], "no tool started")
             self.assertEqual(wine.other_windows(), [])
@@ -319,7 +322,7 @@ class FolderNames(unittest.TestCase):
             form = wine.start_setup()
             wine.click_control(form, winetest.control_by_text(form, "Monografia"))
             program = f"{folder}\\Utils\\FoxitReader.exe"
-            outcome = wait_until(lambda: wine.records() or wine.other_windows(), 30, "a start or a report")
+            outcome = wait_until(lambda: wine.records() or wine.other_windows(), "a start or a report")
             if isinstance(outcome[0], winetest.Record):
                 self.assertEqual(outcome[0].command, f'"{program}" "{folder}\\Documentos\\ZUK.pdf"')
                 self.assertEqual(outcome[0].exe, program)
@@ -336,13 +339,14 @@ class FolderNames(unittest.TestCase):
 class Lifetime(unittest.TestCase):
     def test_started_programs_outlive_the_launcher(self):
         with UnpackRun("outlive") as wine:
-            done = wine.work / "finished"
-            wine.env.update({"ZUK_STANDIN_SLEEP_MS": "6000", "ZUK_STANDIN_DONE": W(done)})
+            done, go = wine.work / "finished", wine.work / "go"
+            wine.env.update({"ZUK_STANDIN_GO": W(go), "ZUK_STANDIN_DONE": W(done)})
             wine.place_program("Utils/jre-6u3-windows-i586-p.exe", unpackrun.STAND_IN)
             for count, way in enumerate(["Alt+F4", "WM_CLOSE"], start=1):
                 with self.subTest(way=way):
-                    if done.exists():
-                        done.unlink()
+                    for marker in (done, go):
+                        if marker.exists():
+                            marker.unlink()
                     form = wine.start_setup()
                     wine.click_control(form, winetest.control_by_text(form, "Instalação da JVM"))
                     wine.wait_for_records(count)
@@ -352,7 +356,8 @@ class Lifetime(unittest.TestCase):
                         wine.send(unpackrun.WM_CLOSE)
                     self.assertEqual(wine.wait_for_exit(), 0)
                     self.assertFalse(done.exists(), "the program is still at work when the launcher has gone")
-                    wait_until(done.exists, 30, "the started program to finish on its own")
+                    go.touch()
+                    wait_until(done.exists, "the started program to finish on its own")
 
 
 if __name__ == "__main__":

@@ -95,7 +95,7 @@ class UnpackRun(winetest.WineRun):
     def open_folder_dialog(self):
         form = self.main_window()
         self.click_control(form, winetest.control_by_text(form, UNPACK))
-        return wait_until(self.folder_dialog, 30, "the folder dialog")
+        return wait_until(self.folder_dialog, "the folder dialog")
 
     def drive_label(self, dialog, drive):
         """The tree's label of a drive under My Computer, such as " (Z:)"."""
@@ -139,8 +139,8 @@ class UnpackRun(winetest.WineRun):
 
     # --- the launcher's boxes -------------------------------------------
 
-    def wait_for_box(self, timeout=30):
-        boxes = wait_until(self.other_windows, timeout, "a message box")
+    def wait_for_box(self):
+        boxes = wait_until(self.other_windows, "a message box")
         if len(boxes) != 1:
             raise AssertionError(f"expected one box, found {boxes}")
         return boxes[0]

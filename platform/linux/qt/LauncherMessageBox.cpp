@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "platform/BenchSwitch.h"
 #include "platform/Platform.h"
 #include "platform/linux/qt/MessageBoxIcons.h"
 #include "platform/linux/qt/MessageStyle.h"
@@ -115,6 +116,7 @@ int ShowLauncherMessage(QWidget* owner, const std::string& text, int style) {
 
 bool PrepareLauncherMessage(QWidget* owner, const std::string& text, int style) {
     if (RememberNextIcon()) return true;
+    if (BenchSwitch("ZUK_BENCH_NO_READIED_BOX")) return false;
     Spare& spare = SpareBox();
     if (spare.Serves(owner, style)) return false;
     delete spare.box.data();

@@ -11,6 +11,8 @@
 
 #include <array>
 
+#include "platform/BenchSwitch.h"
+
 namespace zuk {
 
 namespace {
@@ -67,6 +69,7 @@ constexpr auto kLookupOrder = std::to_array<Lookup>({
 }  // namespace
 
 void UseRememberedIcons(QMessageBox& box) {
+    if (BenchSwitch("ZUK_BENCH_NO_ICON_CACHE")) return;
     RememberingStyle* style = Style();
     if (style == nullptr) return;
     box.setStyle(style);
@@ -76,6 +79,7 @@ void UseRememberedIcons(QMessageBox& box) {
 }
 
 bool RememberNextIcon() {
+    if (BenchSwitch("ZUK_BENCH_NO_ICON_CACHE")) return false;
     RememberingStyle* style = Style();
     if (style == nullptr) return false;
     // Buttons get icons only where the style shows them.

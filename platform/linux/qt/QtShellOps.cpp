@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/BenchSwitch.h"
 #include "platform/CommandLineRule.h"
 #include "platform/LauncherTexts.h"
 #include "platform/Platform.h"
@@ -172,7 +173,10 @@ public:
 struct LaterDeleter {
     void operator()(FolderDialog* dialog) const {
         dialog->files->disconnect(dialog);
-        dialog->deleteLater();
+        if (BenchSwitch("ZUK_BENCH_NO_LATE_TEARDOWN"))
+            delete dialog;
+        else
+            dialog->deleteLater();
     }
 };
 
