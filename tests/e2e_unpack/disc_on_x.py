@@ -264,7 +264,7 @@ class DiscTest(unpack_on_x.UnpackTest):
         self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(chosen, "ZUK", "zuk"))
         self.stop_launchers()
         desktop.stop_processes(desktop.processes_marked("ZUK_E2E_CASE", case.root))
-        wait_for("the simulator to close", self.no_simulator_window, 10)
+        wait_for("the simulator to close", self.no_simulator_window)
 
         # A copy of the disc whose archive is damaged in its first entry.
         case = self.disc_case()
@@ -286,10 +286,10 @@ class DiscTest(unpack_on_x.UnpackTest):
                         f.write(data)
                 calls = len(case.calls())
                 setup.choose(chosen)
-                message = wait_for("the tool's message window", lambda: case.calls()[calls:], 20)
+                message = wait_for("the tool's message window", lambda: case.calls()[calls:])
                 self.assertEqual(message[0][0], os.path.join(case.bin, "zenity"))
-                kind, title, text = message[0][1]
-                self.assertEqual((kind, title), ("--error", "--title=unzip"))
+                kind, title, text, *rest = message[0][1]
+                self.assertEqual((kind, title, rest), ("--error", "--title=unzip", ["--no-markup"]))
                 self.assertTrue(text.startswith(f'--text=unzip: "{case.path("Simulador/bin/ZUK.zip")}": '
                                                 'arquivo ZIP danificado: "zuk.exe" '), text)
                 self.assert_warning(setup.wait_box("the warning"))

@@ -82,14 +82,14 @@ class MessageTest(unittest.TestCase):
                     except OSError:
                         pass
             return None
-        return wait_for(f"show-message to start {name}", dialog, 20)
+        return wait_for(f"show-message to start {name}", dialog)
 
     def assert_shown_whole(self, app, role):
         def shown():
             found = app.find(role, TEXT)
             return found if found is not None else None
         try:
-            wait_for(f"a {role} saying the text whole", shown, 20)
+            wait_for(f"a {role} saying the text whole", shown)
         except AssertionError:
             texts = []
             try:
@@ -156,7 +156,7 @@ class MessageTest(unittest.TestCase):
             settled = now is not None and now == last[0] and len(set(now[len(now) // 2:])) > 1
             last[0] = now
             return now if settled else None
-        return wait_for(f"window {window} to be drawn", steady, 20)
+        return wait_for(f"window {window} to be drawn", steady)
 
 
 if __name__ == "__main__":

@@ -42,7 +42,7 @@ class WaylandDesktop(desktop.Desktop):
                 with open(os.path.join(self.folder, "weston.log")) as f:
                     raise RuntimeError(f"weston ended, status {self.weston.returncode}: {f.read()}")
             return os.path.exists(socket)
-        wait_for("weston's socket", listening, 30)
+        wait_for("weston's socket", listening)
         self.env.update({"WAYLAND_DISPLAY": SOCKET, "XDG_SESSION_TYPE": "wayland"})
 
     def close(self):
@@ -103,7 +103,7 @@ class WaylandTest(unittest.TestCase):
                 output.seek(0)
                 raise AssertionError(f"autorun.sh ended, status {autorun.returncode}:\n{output.read()}")
             return next((child for child, _ in desktop.children(autorun.pid)), None)
-        pid = wait_for("Setup to start", setup_pid, 20)
+        pid = wait_for("Setup to start", setup_pid)
         app = self.session.application(pid)
 
         with open(f"/proc/{pid}/maps") as f:
@@ -119,10 +119,10 @@ class WaylandTest(unittest.TestCase):
             ("Instalação da JVM", "zenity", "--info"),
         ]:
             with self.subTest(button=caption):
-                button = wait_for(f"the {caption} button", lambda: app.find("push button", caption), 10)
+                button = wait_for(f"the {caption} button", lambda: app.find("push button", caption))
                 before = len(self.calls())
                 button.press()
-                calls = wait_for(f"{caption} to start {program}", lambda: self.calls()[before:], 20)
+                calls = wait_for(f"{caption} to start {program}", lambda: self.calls()[before:])
                 self.assertEqual((calls[0][0], calls[0][1][0]), (os.path.join(self.bin, program), argument))
         with open(self.log + ".platform") as f:
             self.assertEqual(f.read().split(), [asked or "unset"] * 2,

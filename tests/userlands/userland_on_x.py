@@ -29,7 +29,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "e2e_unpack"))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e_linux"))
 import desktop  # noqa: E402
-from setup_on_x import CLIENT_H, CLIENT_W, button_centre, wait_for  # noqa: E402
+from setup_on_x import CLIENT_H, CLIENT_W, button_centre, wait_for, wait_for_exit  # noqa: E402
 
 SKIP = 77
 MARK = "ZUK_USERLAND_RUN"
@@ -102,7 +102,7 @@ class Run:
         self.output.close()
 
 
-def window_of(x, title, run, limit, program=None):
+def window_of(x, title, run, program=None):
     """The window titled title and its process: the one the window names, or (for a program that
     names none, as xmessage) the process of the run whose executable is program."""
     def found():
@@ -117,16 +117,16 @@ def window_of(x, title, run, limit, program=None):
                 return window, pid
         return None
     try:
-        return wait_for(f"a window titled {title!r}", found, limit)
-    except AssertionError:
-        raise AssertionError(f"no window titled {title!r} within {limit} s; autorun.sh said:\n{run.said()}") from None
+        return wait_for(f"a window titled {title!r}", found)
+    except AssertionError as timed_out:
+        raise AssertionError(f"{timed_out}; autorun.sh said:\n{run.said()}") from None
 
 
 def check_setup(root, tree, x, work, extra_env):
     """Setup's window at its size, run in the userland, and its JVM button starting the stand-in."""
     run = Run(root, tree, x, work, extra_env)
     try:
-        window, pid = window_of(x, "Zukora", run, 60)
+        window, pid = window_of(x, "Zukora", run)
         assert same_file(f"/proc/{pid}/root", root), "Setup does not run in the userland"
         assert os.readlink(f"/proc/{pid}/exe").endswith("/mnt/Setup"), os.readlink(f"/proc/{pid}/exe")
         with open(f"/proc/{pid}/maps") as f:
@@ -136,7 +136,7 @@ def check_setup(root, tree, x, work, extra_env):
         assert size == (CLIENT_W, CLIENT_H), f"the window is {size[0]} x {size[1]}"
         x.xdotool("mousemove", "--window", window, *map(str, button_centre("cmdinstjava")), "click", "1")
         # The userland has neither zenity nor kdialog: its xmessage shows the stand-in's message.
-        window_of(x, JVM_TITLE, run, 30, os.path.join(root, "usr/bin/xmessage"))
+        window_of(x, JVM_TITLE, run, os.path.join(root, "usr/bin/xmessage"))
         assert run.process.poll() is None, f"autorun.sh ended, status {run.process.returncode}"
         print(f"window {size[0]} x {size[1]}, the JVM button's message window shown by the userland's xmessage")
     finally:
@@ -148,15 +148,15 @@ def check_too_old(root, tree, x, work):
     started = time.monotonic()
     run = Run(root, tree, x, work)
     try:
-        window, pid = window_of(x, "Zukora", run, 15, os.path.join(root, "usr/bin/xmessage"))
+        window, pid = window_of(x, "Zukora", run, os.path.join(root, "usr/bin/xmessage"))
         took = time.monotonic() - started
         glibc = subprocess.run(["chroot", root, "getconf", "GNU_LIBC_VERSION"], capture_output=True,
                                text=True).stdout.split()[-1]
-        said = wait_for("the message on standard error", lambda: "2.35" in run.said() and run.said(), 10)
+        said = wait_for("the message on standard error", lambda: "2.35" in run.said() and run.said())
         for words in (f"glibc {glibc}", "glibc 2.35 ou mais nova", "Não foi possível iniciar o programa Setup"):
             assert words in said, f"the message does not say {words!r}:\n{said}"
         os.kill(pid, signal.SIGTERM)  # the user closes the message window
-        status = run.process.wait(timeout=30)
+        status = wait_for_exit("autorun.sh to end once its message window was closed", run.process)
         assert status != 0, "autorun.sh ended with status 0"
         print(f"message window after {took:.1f} s, autorun.sh status {status}:\n{said}")
     finally:

@@ -210,7 +210,7 @@ class UnzipTool(unittest.TestCase):
                                           env=dict(wine.env, WINELOADER=winetest.WINE64_LOADER), cwd=wine.work,
                                           stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
-                    winetest.wait_until(ready.exists, 60, "the other program to hold padrão.ini")
+                    winetest.wait_until(ready.exists, "the other program to hold padrão.ini")
                     status, out, err, _ = self.unpack_into(wine, case, good, folder)
                 finally:
                     holder.stdin.close()
