@@ -6,7 +6,7 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
     zip unzip xdg-utils xvfb xdotool x11-utils imagemagick fonts-dejavu-core qt6-translations-l10n
-    g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev xorriso
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev xorriso osslsigncode openssl
     zlib1g-dev libx11-dev
 )
 test_packages=(
