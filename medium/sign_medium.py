@@ -21,9 +21,11 @@ osslsigncode on their standard input, never on a command line.
 Before anything is signed the certificate is checked: the password opens it,
 it is valid now, and it is meant for code signing. The programs are signed
 in a scratch folder beside the medium and moved in only when every one of
-them is signed, so that a failure leaves the medium as it was. Without a
-certificate, the programs go unsigned (a signature left from an earlier run
-is taken off) and the script says so in one line.
+them is signed. A failure leaves every program unsigned, as the build
+assembled it: a signature left from an earlier run beside programs copied
+anew is taken off too, so that nothing half-signed stays on the medium.
+Without a certificate, the programs go unsigned the same way and the script
+says so in one line.
 
 Exit status: 0 done, 1 signing failed (the reason on standard error),
 2 bad usage or settings.
@@ -264,7 +266,7 @@ class Signer:
     def new_form(self, data, shown):
         """The program as it goes on the medium: signed with the key, or unsigned without one."""
         data = self.unsigned(data, shown)
-        if not self.key.given():
+        if self.key is None:
             return data
         self.count += 1
         source = os.path.join(self.scratch, f"in-{self.count}.exe")
@@ -300,14 +302,11 @@ def rebuilt_archive(archive, target, signer, shown):
     return target
 
 
-def sign_medium(medium):
-    key = Key()
-    if key.given():
-        subject, until = key.check(tool("openssl"))
-        print(f"Signing the medium's Windows programs as {subject} (certificate valid until {until}), "
-              + (f"timestamped by {key.timestamp}" if key.timestamp
-                 else "without a timestamp: the signatures lapse with the certificate"))
-
+def rewrite_programs(medium, key):
+    """Gives every Windows program of the medium its new form: signed with `key`,
+    or without a signature when `key` is None. All are made in a scratch folder
+    beside the medium and move in only when every one is ready. Returns the
+    names of the programs that changed."""
     parent = os.path.dirname(os.path.abspath(medium))
     scratch = tempfile.mkdtemp(prefix=".signing-", dir=parent)
     try:
@@ -337,16 +336,32 @@ def sign_medium(medium):
             os.replace(staged, destination)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+    return [shown for shown, _, _ in ready]
 
-    names = ", ".join(shown for shown, _, _ in ready)
-    if key.given():
-        print(f"Signing: signed {names}" if ready else "Signing: the medium holds no Windows program to sign")
-    elif ready:
-        print(f"Signing: no certificate given (ZUK_SIGN_PKCS12 or ZUK_SIGN_PKCS11_MODULE), earlier signatures "
-              f"taken off {names}: the medium's Windows programs go unsigned")
-    else:
+
+def sign_medium(medium):
+    key = Key()
+    if not key.given():
+        changed = rewrite_programs(medium, None)
         print("Signing: no certificate given (ZUK_SIGN_PKCS12 or ZUK_SIGN_PKCS11_MODULE), "
-              "the medium's Windows programs go unsigned")
+              + (f"earlier signatures taken off {', '.join(changed)}: " if changed else "")
+              + "the medium's Windows programs go unsigned")
+        return
+    try:
+        subject, until = key.check(tool("openssl"))
+        print(f"Signing the medium's Windows programs as {subject} (certificate valid until {until}), "
+              + (f"timestamped by {key.timestamp}" if key.timestamp
+                 else "without a timestamp: the signatures lapse with the certificate"))
+        changed = rewrite_programs(medium, key)
+    except (SigningError, SettingsError) as error:
+        # A medium built again after a signed build holds the programs copied
+        # anew beside those signed then: none of them stays signed.
+        try:
+            rewrite_programs(medium, None)
+        except (SigningError, SettingsError, OSError) as second:
+            raise SigningError(f"{error}; the earlier signatures could not be taken off either: {second}")
+        raise
+    print(f"Signing: signed {', '.join(changed)}" if changed else "Signing: the medium holds no Windows program to sign")
 
 
 def main():
@@ -359,7 +374,7 @@ def main():
         print(f"Signing: {error}", file=sys.stderr)
         return 2
     except SigningError as error:
-        print(f"Signing stopped, the medium's programs are as they were: {error}", file=sys.stderr)
+        print(f"Signing stopped, the medium's Windows programs are left unsigned: {error}", file=sys.stderr)
         return 1
     return 0
 

@@ -401,6 +401,22 @@ class RefusedCertificates(Fixture):
                 self.assertEqual(os.listdir(work), ["Mídia assinada"], "scratch folder left")
                 shutil.rmtree(work)
 
+    def test_a_stop_on_a_medium_built_again_leaves_nothing_signed(self):
+        """The build copies a changed Setup.exe anew beside the programs it signed
+        before; when signing then stops, no program stays signed."""
+        medium = copy_medium(tempfile.mkdtemp(dir=self.tmp))
+        self.assertEqual(sign(medium, self.keys.environment(self.code_p12)).returncode, 0)
+        shutil.copyfile(os.path.join(DEMO_MEDIUM, "Setup.exe"), os.path.join(medium, "Setup.exe"))
+        wrong_password = os.path.join(self.tmp, "wrong-again.txt")
+        with open(wrong_password, "w") as f:
+            f.write("outra\n")
+        done = sign(medium, self.keys.environment(self.code_p12, ZUK_SIGN_PASSWORD_FILE=wrong_password))
+        self.assertEqual(done.returncode, 1, done.stdout)
+        self.assertIn("Signing stopped, the medium's Windows programs are left unsigned: wrong password", done.stderr)
+        for path in PROGRAMS:
+            self.assertEqual(read(os.path.join(medium, path)), read(os.path.join(DEMO_MEDIUM, path)), path)
+        self.assertEqual(zip_entries(os.path.join(medium, ARCHIVE)), zip_entries(os.path.join(DEMO_MEDIUM, ARCHIVE)))
+
     def test_without_a_certificate_one_line_and_earlier_signatures_go(self):
         medium = copy_medium(tempfile.mkdtemp(dir=self.tmp))
         env = {k: v for k, v in os.environ.items() if not k.startswith("ZUK_SIGN_")}
