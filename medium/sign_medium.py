@@ -63,7 +63,7 @@ def certificate_table(data):
     if data[:2] != b"MZ" or len(data) < 0x40:
         return 0, 0
     pe = struct.unpack_from("<I", data, 0x3C)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
+    if pe + 26 > len(data) or data[pe:pe + 4] != b"PE\0\0":
         return 0, 0
     optional = pe + 24
     magic = struct.unpack_from("<H", data, optional)[0]

@@ -293,27 +293,42 @@ class ChangedAfterSigning(Fixture):
         shutil.copytree(self.signed, medium, symlinks=True)
         return medium
 
-    def test_a_changed_byte_fails_and_is_named(self):
-        medium = self.spoiled("byte")
-        program = os.path.join(medium, "Utils", "unzip.exe")
-        data = bytearray(read(program))
-        pe = pefile.PE(data=bytes(data), fast_load=True)
-        code = pe.sections[0].PointerToRawData + 64  # inside the program's code
-        data[code] ^= 0xFF
-        with open(program, "wb") as f:
-            f.write(data)
-        for args in [(), ("--trusted-root", self.keys.root)]:
-            with self.subTest(args=args):
-                status, report, _ = check_json(*args, medium)
-                self.assertEqual(status, 1)
-                self.assertFalse(report["ok"])
-                problems = signature_row(report)["windows"]["problems"]
-                self.assertEqual(problems, ["Utils\\unzip.exe foi alterado depois de assinado (a assinatura não confere)"])
-                other_rows = [r["id"] for r in report["rows"] if not (r["windows"]["ok"] and r["linux"]["ok"])]
-                self.assertEqual(other_rows, ["assinaturas"])
-        status, text, _ = check(medium)
-        self.assertIn("Utils\\unzip.exe foi alterado depois de assinado", text)
-        self.assertIn("1 problema encontrado.", text)
+    def test_a_changed_program_fails_and_is_named(self):
+        def code_byte(data):
+            at = pefile.PE(data=bytes(data), fast_load=True).sections[0].PointerToRawData + 64
+            data[at] ^= 0xFF
+            return data
+
+        def signature_byte(data):
+            data[-500] ^= 0xFF  # inside the signature's own data
+            return data
+
+        spoilings = [
+            ("a byte of its code", code_byte, "foi alterado depois de assinado (a assinatura não confere)"),
+            ("a byte of the signature", signature_byte, "foi alterado depois de assinado (a assinatura está danificada"),
+            ("its end cut off", lambda data: data[:-100],
+             "foi alterado depois de assinado (a assinatura está danificada"),
+        ]
+        for how, spoil, problem in spoilings:
+            medium = self.spoiled(how)
+            program = os.path.join(medium, "Utils", "unzip.exe")
+            data = spoil(bytearray(read(program)))
+            with open(program, "wb") as f:
+                f.write(data)
+            for args in [(), ("--trusted-root", self.keys.root)]:
+                with self.subTest(how=how, args=args):
+                    status, report, _ = check_json(*args, medium)
+                    self.assertEqual(status, 1)
+                    self.assertFalse(report["ok"])
+                    problems = signature_row(report)["windows"]["problems"]
+                    self.assertEqual(len(problems), 1, problems)
+                    self.assertTrue(problems[0].startswith("Utils\\unzip.exe " + problem), problems)
+                    other_rows = [r["id"] for r in report["rows"] if not (r["windows"]["ok"] and r["linux"]["ok"])]
+                    self.assertEqual(other_rows, ["assinaturas"])
+            with self.subTest(how=how, report="text"):
+                status, text, _ = check(medium)
+                self.assertIn("Utils\\unzip.exe " + problem, text)
+                self.assertIn("1 problema encontrado.", text)
 
     def test_a_changed_simulator_in_the_archive_fails(self):
         medium = self.spoiled("simulator")

@@ -40,6 +40,7 @@ struct Row {
 enum class SignatureState {
     Unsigned,
     Signed,
+    Damaged,     // the program says it carries a signature, but osslsigncode cannot read it
     Unreadable,  // osslsigncode cannot read the file as a PE program
 };
 

@@ -53,6 +53,7 @@ const char* StateName(SignatureState state) {
     switch (state) {
         case SignatureState::Signed: return "signed";
         case SignatureState::Unreadable: return "unreadable";
+        case SignatureState::Damaged: return "damaged";
         case SignatureState::Unsigned: break;
     }
     return "unsigned";

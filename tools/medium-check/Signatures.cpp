@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 
@@ -75,13 +76,23 @@ std::string ChainReason(const std::string& output) {
     return reason.empty() ? "a cadeia de certificados não foi verificada" : Unescaped(reason);
 }
 
+// Enough of a program's start for its PE header.
+constexpr std::size_t kHeaderBytes = 64 * 1024;
+
+std::uint32_t Little(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
 ProgramSignature Verify(const std::string& file, const std::string& shown, const std::string& trustedRoot) {
     std::vector<std::string> argv = {ZUK_OSSLSIGNCODE, "verify"};
     if (!trustedRoot.empty()) argv.insert(argv.end(), {"-CAfile", trustedRoot});
     argv.insert(argv.end(), {"-in", file});
     ScratchFolder scratch;
     const ToolOutcome outcome = RunTool(argv, scratch.Path() + "/verify.txt");
-    return ReadVerifyOutput(shown, outcome.output, outcome.exitStatus, !trustedRoot.empty());
+    return ReadVerifyOutput(shown, outcome.output, outcome.exitStatus, !trustedRoot.empty(),
+                            HasCertificateTable(FileHead(file, kHeaderBytes)));
 }
 
 // Setup.exe at the root and every .exe in Utils\, as Windows matches names.
@@ -112,6 +123,7 @@ std::string Detail(const ProgramSignature& signature) {
     switch (signature.state) {
         case SignatureState::Unsigned: return "não assinado";
         case SignatureState::Unreadable: return "assinatura não examinada: " + signature.reason;
+        case SignatureState::Damaged: return "assinatura danificada";
         case SignatureState::Signed: break;
     }
     std::string detail = "assinado por " + signature.signer + ", " + signature.digest +
@@ -122,6 +134,8 @@ std::string Detail(const ProgramSignature& signature) {
 }
 
 std::string Problem(const ProgramSignature& signature) {
+    if (signature.state == SignatureState::Damaged)
+        return signature.path + " foi alterado depois de assinado (a assinatura está danificada: " + signature.reason + ")";
     if (signature.state == SignatureState::Signed && !signature.matches)
         return signature.path + " foi alterado depois de assinado (a assinatura não confere)";
     if (!signature.chainChecked) return {};
@@ -135,12 +149,32 @@ std::string Problem(const ProgramSignature& signature) {
 
 }  // namespace
 
-ProgramSignature ReadVerifyOutput(const std::string& path, const std::string& output, int status, bool chainChecked) {
+bool HasCertificateTable(std::string_view head) {
+    constexpr std::size_t kSecurityEntry = 4;  // the fifth data directory
+    if (head.size() < 0x40 || head.substr(0, 2) != "MZ") return false;
+    const std::size_t pe = Little(head, 0x3C, 4);
+    if (pe + 26 > head.size() || head.substr(pe, 4) != std::string_view("PE\0\0", 4)) return false;
+    const std::size_t optional = pe + 24;
+    const std::size_t directories = optional + (Little(head, optional, 2) == 0x10B ? 96 : 112);
+    const std::size_t entry = directories + 8 * kSecurityEntry;
+    return entry + 8 <= head.size() && Little(head, entry + 4, 4) != 0;
+}
+
+ProgramSignature ReadVerifyOutput(const std::string& path, const std::string& output, int status, bool chainChecked,
+                                  bool hasTable) {
     ProgramSignature signature;
     signature.path = path;
     signature.chainChecked = chainChecked;
-    if (Contains(output, "No signature found")) return signature;
     const std::string current = Field(output, "Current message digest    :");
+    if (current.empty() && hasTable) {
+        // Cut short, or a byte of the signature itself changed: osslsigncode
+        // then finds none, or none it can read.
+        signature.state = SignatureState::Damaged;
+        signature.reason = Contains(output, "not at the end of the file") ? "não está no fim do arquivo"
+                                                                           : "o osslsigncode não a lê";
+        return signature;
+    }
+    if (Contains(output, "No signature found")) return signature;
     if (current.empty()) {
         signature.state = SignatureState::Unreadable;
         signature.reason = Contains(output, "unsupported input file type") ? "o osslsigncode não o lê como programa PE"
@@ -192,7 +226,9 @@ std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::st
 }
 
 std::string SigningSummary(const std::vector<ProgramSignature>& signatures) {
-    const auto isSigned = [](const ProgramSignature& s) { return s.state == SignatureState::Signed; };
+    const auto isSigned = [](const ProgramSignature& s) {
+        return s.state == SignatureState::Signed || s.state == SignatureState::Damaged;
+    };
     const auto isUnsigned = [](const ProgramSignature& s) { return s.state == SignatureState::Unsigned; };
     const auto signedCount = std::count_if(signatures.begin(), signatures.end(), isSigned);
     const auto unsignedCount = std::count_if(signatures.begin(), signatures.end(), isUnsigned);

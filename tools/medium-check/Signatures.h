@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CheckResult.h"
@@ -14,8 +15,14 @@
 namespace zuk::mediumcheck {
 
 // What osslsigncode's "verify" printed, and its exit status, read into a
-// signature for `path`. `chainChecked`: it was given the maker's trusted root.
-ProgramSignature ReadVerifyOutput(const std::string& path, const std::string& output, int status, bool chainChecked);
+// signature for `path`. `chainChecked`: it was given the maker's trusted root;
+// `hasTable`: the program's header points at a certificate table.
+ProgramSignature ReadVerifyOutput(const std::string& path, const std::string& output, int status, bool chainChecked,
+                                  bool hasTable);
+
+// Whether the PE file's header points at a certificate table (a signature
+// lies at its end), read from the file's first bytes.
+bool HasCertificateTable(std::string_view head);
 
 // Every Windows program of the medium's Windows view, checked against the
 // trusted root (a PEM file) when one is given.
