@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 
 #include "ExternalTool.h"
 #include "NameFolding.h"
