@@ -372,6 +372,8 @@ class ChangedAfterSigning(Fixture):
         self.assertEqual(len(problems), len(SHOWN))
         for problem, shown in zip(problems, SHOWN):
             self.assertTrue(problem.startswith(shown + ": a cadeia da assinatura não leva à raiz confiável"), problem)
+            # OpenSSL's reason, read from what either osslsigncode release prints.
+            self.assertIn("self-signed certificate in certificate chain", problem)
 
     def test_unsigned_demo_medium(self):
         status, report, err = check_json(DEMO_MEDIUM)

@@ -36,6 +36,21 @@ std::string Field(const std::string& output, std::string_view label, std::size_t
     return {};
 }
 
+// The first of `labels` found, in the order given: the ones that differ
+// between osslsigncode releases (2.5, as Debian 12 ships it, and later).
+template <std::size_t N>
+std::string AnyField(const std::string& output, const std::string_view (&labels)[N], std::size_t from = 0) {
+    for (const std::string_view label : labels) {
+        std::string value = Field(output, label, from);
+        if (!value.empty()) return value;
+    }
+    return {};
+}
+
+// When a timestamp server countersigned: 2.9 prints it under "Countersignatures:",
+// 2.5 on a line of its own.
+constexpr std::string_view kTimestampLabels[] = {"Timestamp time:", "The signature is timestamped:"};
+
 bool Contains(const std::string& text, std::string_view piece) { return text.find(piece) != std::string::npos; }
 
 // osslsigncode prints the bytes of a name beyond ASCII as "\xC3\xAD": back to UTF-8.
@@ -61,17 +76,25 @@ std::string CommonName(const std::string& subject) {
     return subject.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
 }
 
-// The last line that says what went wrong, for a chain that failed.
+// The last line that says what went wrong, for a chain that failed: its own
+// "Error: ..." line where osslsigncode writes one (2.9), else the reason at the
+// end of OpenSSL's "...:Verify error: ..." line (all that 2.5 prints).
 std::string ChainReason(const std::string& output) {
-    std::string reason;
+    constexpr std::string_view kOwn = "Error:";
+    constexpr std::string_view kOpenSsl = "Verify error:";
+    std::string own;
+    std::string openssl;
     std::size_t start = 0;
     while (start < output.size()) {
         std::size_t end = output.find('\n', start);
         if (end == std::string::npos) end = output.size();
         const std::string line = Trimmed(std::string_view(output).substr(start, end - start));
-        if (line.rfind("Error:", 0) == 0) reason = Trimmed(std::string_view(line).substr(6));
+        if (line.rfind(kOwn, 0) == 0) own = Trimmed(std::string_view(line).substr(kOwn.size()));
+        if (const auto at = line.rfind(kOpenSsl); at != std::string::npos)
+            openssl = Trimmed(std::string_view(line).substr(at + kOpenSsl.size()));
         start = end + 1;
     }
+    const std::string& reason = own.empty() ? openssl : own;
     return reason.empty() ? "a cadeia de certificados não foi verificada" : Unescaped(reason);
 }
 
@@ -188,7 +211,7 @@ ProgramSignature ReadVerifyOutput(const std::string& path, const std::string& ou
     const auto signerBlock = output.find("Signer's certificate:");
     signature.subject = Unescaped(Field(output, "Subject:", signerBlock == std::string::npos ? 0 : signerBlock));
     signature.signer = CommonName(signature.subject);
-    signature.timestamp = Field(output, "Timestamp time:");
+    signature.timestamp = AnyField(output, kTimestampLabels);
     if (chainChecked) {
         signature.chainOk = status == 0 && Contains(output, "Signature verification: ok");
         if (!signature.chainOk) signature.reason = ChainReason(output);
