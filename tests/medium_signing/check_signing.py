@@ -305,9 +305,10 @@ class ChangedAfterSigning(Fixture):
 
         spoilings = [
             ("a byte of its code", code_byte, "foi alterado depois de assinado (a assinatura não confere)"),
-            ("a byte of the signature", signature_byte, "foi alterado depois de assinado (a assinatura está danificada"),
+            ("a byte of the signature", signature_byte,
+             "foi alterado depois de assinado (a assinatura está danificada: o osslsigncode não a lê)"),
             ("its end cut off", lambda data: data[:-100],
-             "foi alterado depois de assinado (a assinatura está danificada"),
+             "foi alterado depois de assinado (a assinatura está danificada: não está no fim do arquivo)"),
         ]
         for how, spoil, problem in spoilings:
             medium = self.spoiled(how)
@@ -321,14 +322,24 @@ class ChangedAfterSigning(Fixture):
                     self.assertEqual(status, 1)
                     self.assertFalse(report["ok"])
                     problems = signature_row(report)["windows"]["problems"]
-                    self.assertEqual(len(problems), 1, problems)
-                    self.assertTrue(problems[0].startswith("Utils\\unzip.exe " + problem), problems)
+                    self.assertEqual(problems, ["Utils\\unzip.exe " + problem])
                     other_rows = [r["id"] for r in report["rows"] if not (r["windows"]["ok"] and r["linux"]["ok"])]
                     self.assertEqual(other_rows, ["assinaturas"])
             with self.subTest(how=how, report="text"):
                 status, text, _ = check(medium)
                 self.assertIn("Utils\\unzip.exe " + problem, text)
                 self.assertIn("1 problema encontrado.", text)
+
+    def test_a_program_osslsigncode_cannot_read_is_not_examined(self):
+        medium = self.spoiled("not-pe")
+        with open(os.path.join(medium, "Utils", "unzip.exe"), "wb") as f:
+            f.write(b"MZ" + b"\0" * 126)  # a Windows program's first bytes, no PE header behind them
+        status, report, _ = check_json("--trusted-root", self.keys.root, medium)
+        self.assertEqual(status, 1)
+        self.assertEqual([(s["state"], s["reason"]) for s in report["signatures"] if s["path"] == "Utils\\unzip.exe"],
+                         [("unreadable", "o osslsigncode não o lê como programa PE")])
+        self.assertEqual(signature_row(report)["windows"]["problems"],
+                         ["Utils\\unzip.exe: a assinatura não pôde ser examinada (o osslsigncode não o lê como programa PE)"])
 
     def test_a_changed_simulator_in_the_archive_fails(self):
         medium = self.spoiled("simulator")

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 
 #include "ExternalTool.h"
 #include "NameFolding.h"
@@ -52,6 +53,18 @@ std::string AnyField(const std::string& output, const std::string_view (&labels)
 constexpr std::string_view kTimestampLabels[] = {"Timestamp time:", "The signature is timestamped:"};
 
 bool Contains(const std::string& text, std::string_view piece) { return text.find(piece) != std::string::npos; }
+
+template <std::size_t N>
+bool ContainsAny(const std::string& text, const std::string_view (&pieces)[N]) {
+    return std::any_of(std::begin(pieces), std::end(pieces), [&](std::string_view piece) { return Contains(text, piece); });
+}
+
+// A signature that does not end the file, in 2.9's words and in 2.5's.
+constexpr std::string_view kNotAtEnd[] = {"not at the end of the file", "not at end of file"};
+
+// A file that starts as a Windows program but is no PE program osslsigncode
+// reads: 2.9 says so in one line, 2.5 names what it found wrong.
+constexpr std::string_view kNotPe[] = {"unsupported input file type", "Unrecognized DOS file type", "Corrupt PE file"};
 
 // osslsigncode prints the bytes of a name beyond ASCII as "\xC3\xAD": back to UTF-8.
 std::string Unescaped(const std::string& text) {
@@ -192,15 +205,14 @@ ProgramSignature ReadVerifyOutput(const std::string& path, const std::string& ou
         // Cut short, or a byte of the signature itself changed: osslsigncode
         // then finds none, or none it can read.
         signature.state = SignatureState::Damaged;
-        signature.reason = Contains(output, "not at the end of the file") ? "não está no fim do arquivo"
-                                                                           : "o osslsigncode não a lê";
+        signature.reason = ContainsAny(output, kNotAtEnd) ? "não está no fim do arquivo" : "o osslsigncode não a lê";
         return signature;
     }
     if (Contains(output, "No signature found")) return signature;
     if (current.empty()) {
         signature.state = SignatureState::Unreadable;
-        signature.reason = Contains(output, "unsupported input file type") ? "o osslsigncode não o lê como programa PE"
-                                                                           : "o osslsigncode não leu a assinatura";
+        signature.reason = ContainsAny(output, kNotPe) ? "o osslsigncode não o lê como programa PE"
+                                                      : "o osslsigncode não leu a assinatura";
         return signature;
     }
     signature.state = SignatureState::Signed;
