@@ -41,8 +41,9 @@ CAPTIONS = {
     "autorun": "autorun",
     "Setup": "Setup",
     "nomes": "nomes longos",
+    "assinaturas": "assinaturas",
 }
-ROWS = BUTTONS + ["autorun", "Setup", "nomes"]
+ROWS = BUTTONS + ["autorun", "Setup", "nomes", "assinaturas"]
 
 WINDOWS_PROGRAMS = ["Utils/FoxitReader.exe", "Utils/jre-6u3-windows-i586-p.exe", "Utils/Prolog 5.6.57.exe",
                     "Utils/unzip.exe", "Setup.exe"]

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ButtonChecks.h"
+#include "Signatures.h"
 
 namespace zuk::mediumcheck {
 
@@ -38,12 +39,31 @@ std::string SystemJson(const SystemResult& result) {
         const FileNeed& file = result.files[i];
         out += std::string(i ? ", " : "") + "{\"role\": " + Quoted(file.role) + ", \"path\": " + Quoted(file.path) +
                ", \"onMedium\": " + Bool(file.onMedium) + ", \"ok\": " + Bool(file.problem.empty()) +
-               ", \"problem\": " + Quoted(file.problem) + "}";
+               ", \"problem\": " + Quoted(file.problem) + ", \"detail\": " + Quoted(file.detail) + "}";
     }
     out += "], \"problems\": [";
     const auto problems = result.AllProblems();
     for (std::size_t i = 0; i < problems.size(); ++i) out += std::string(i ? ", " : "") + Quoted(problems[i]);
+    out += "], \"notes\": [";
+    for (std::size_t i = 0; i < result.notes.size(); ++i) out += std::string(i ? ", " : "") + Quoted(result.notes[i]);
     return out + "]}";
+}
+
+const char* StateName(SignatureState state) {
+    switch (state) {
+        case SignatureState::Signed: return "signed";
+        case SignatureState::Unreadable: return "unreadable";
+        case SignatureState::Damaged: return "damaged";
+        case SignatureState::Unsigned: break;
+    }
+    return "unsigned";
+}
+
+std::string SignatureJson(const ProgramSignature& s) {
+    return "{\"path\": " + Quoted(s.path) + ", \"state\": \"" + StateName(s.state) + "\", \"signer\": " +
+           Quoted(s.signer) + ", \"subject\": " + Quoted(s.subject) + ", \"digest\": " + Quoted(s.digest) +
+           ", \"matches\": " + Bool(s.matches) + ", \"timestamp\": " + Quoted(s.timestamp) + ", \"chainChecked\": " + Bool(s.chainChecked) +
+           ", \"chainOk\": " + Bool(s.chainOk) + ", \"reason\": " + Quoted(s.reason) + "}";
 }
 
 }  // namespace
@@ -58,6 +78,10 @@ std::string JsonReport(const CheckResult& result) {
                ", \"commandLine\": " + Quoted(row.commandLine) + ",\n     \"windows\": " + SystemJson(row.windows) +
                ",\n     \"linux\": " + SystemJson(row.linux) + "}";
     }
+    out += "\n  ],\n  \"signing\": " + Quoted(SigningSummary(result.signatures)) +
+           ",\n  \"chainChecked\": " + Bool(result.chainChecked) + ",\n  \"signatures\": [";
+    for (std::size_t i = 0; i < result.signatures.size(); ++i)
+        out += std::string(i ? "," : "") + "\n    " + SignatureJson(result.signatures[i]);
     return out + "\n  ]\n}\n";
 }
 

@@ -18,7 +18,7 @@ constexpr const char* kLinuxSystemProgram = "do sistema: o documento abre com xd
 // The verdict beside a file's name, without repeating the name.
 std::string Verdict(System system, const FileNeed& file) {
     if (!file.onMedium) return system == System::Windows ? kWindowsSystemProgram : kLinuxSystemProgram;
-    if (file.problem.empty()) return "ok";
+    if (file.problem.empty()) return file.detail.empty() ? "ok" : file.detail;
     if (file.problem == "falta " + file.path) return "falta";
     return file.problem;
 }
@@ -55,6 +55,7 @@ void AppendSystem(System system, const SystemResult& result, std::string& out) {
         out += lead() + PadTo(file.role, roleWidth) + "  " + PadTo(file.path, pathWidth) + "  " + Verdict(system, file) + "\n";
     }
     for (const std::string& problem : result.problems) out += lead() + problem + "\n";
+    for (const std::string& note : result.notes) out += lead() + note + "\n";
     if (first) out += lead() + "ok\n";
 }
 

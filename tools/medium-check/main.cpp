@@ -1,7 +1,7 @@
 // medium-check: says, before a medium is written, what each button of Setup
 // would run on Windows and on Linux and whether it can.
 //
-//   medium-check [--json] PASTA|IMAGEM.iso
+//   medium-check [--json] [--trusted-root RAIZ.pem] PASTA|IMAGEM.iso
 //
 // Exit status: 0 when everything holds, 1 when something is missing or
 // wrong, 2 for bad usage or a medium that cannot be read.
@@ -16,6 +16,7 @@
 #include "JsonReport.h"
 #include "MediumFiles.h"
 #include "MediumSource.h"
+#include "Signatures.h"
 #include "TextReport.h"
 
 namespace {
@@ -25,10 +26,12 @@ constexpr int kSomethingWrong = 1;
 constexpr int kCannotCheck = 2;
 
 constexpr const char* kUsage =
-    "uso: medium-check [--json] PASTA|IMAGEM.iso\n"
+    "uso: medium-check [--json] [--trusted-root RAIZ.pem] PASTA|IMAGEM.iso\n"
     "Verifica, para cada botão do Setup, o que ele executaria no Windows e no Linux\n"
     "e se os arquivos necessários estão na mídia (uma pasta ou uma imagem ISO 9660).\n"
     "  --json  relatório em JSON, para scripts\n"
+    "  --trusted-root RAIZ.pem  verifica também a cadeia das assinaturas Authenticode até\n"
+    "          esta raiz confiável; todo programa Windows deve então estar assinado\n"
     "Saída: 0 tudo certo, 1 falta algo ou algo está errado, 2 uso incorreto ou mídia ilegível.\n";
 
 int Fail(const std::string& reason) {
@@ -46,6 +49,7 @@ int Usage(const std::string& reason) {
 int main(int argc, char** argv) {
     using namespace zuk::mediumcheck;
     bool json = false;
+    std::string trustedRoot;
     std::vector<std::string> operands;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -57,6 +61,14 @@ int main(int argc, char** argv) {
             return kAllGood;
         } else if (!optionsEnded && arg == "--json") {
             json = true;
+        } else if (!optionsEnded && arg == "--trusted-root") {
+            if (i + 1 >= argc) return Usage("falta o arquivo da raiz confiável depois de --trusted-root");
+            trustedRoot = argv[++i];
+            if (std::FILE* root = std::fopen(trustedRoot.c_str(), "rb")) {
+                std::fclose(root);
+            } else {
+                return Usage("não foi possível ler a raiz confiável " + trustedRoot);
+            }
         } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
             return Usage("opção desconhecida: " + std::string(arg));
         } else {
@@ -73,6 +85,9 @@ int main(int argc, char** argv) {
         result.image = medium.image;
         result.rows = CheckButtons(medium);
         for (Row& row : CheckMediumFiles(medium)) result.rows.push_back(std::move(row));
+        result.chainChecked = !trustedRoot.empty();
+        result.signatures = CheckSignatures(medium.windows, trustedRoot);
+        result.rows.push_back(SignatureRow(result.signatures, result.chainChecked));
         StopIfInterrupted();
 
         const std::string report = json ? JsonReport(result) : TextReport(result);

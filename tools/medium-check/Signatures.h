@@ -1,0 +1,41 @@
+// The Authenticode signatures of the medium's Windows programs: Setup.exe,
+// the programs in Utils\ and zuk.exe inside the simulator's archive. Each is
+// read by osslsigncode, the tool the medium's build signs with, so that the
+// program's digest (the PE file less its checksum and certificate table) is
+// worked out by one implementation for signing and for checking.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CheckResult.h"
+#include "MediumTree.h"
+
+namespace zuk::mediumcheck {
+
+// What osslsigncode's "verify" printed, and its exit status, read into a
+// signature for `path`. `chainChecked`: it was given the maker's trusted root;
+// `hasTable`: the program's header points at a certificate table.
+ProgramSignature ReadVerifyOutput(const std::string& path, const std::string& output, int status, bool chainChecked,
+                                  bool hasTable);
+
+// Whether the PE file's header points at a certificate table (a signature
+// lies at its end), read from the file's first bytes.
+bool HasCertificateTable(std::string_view head);
+
+// Every Windows program of the medium's Windows view, checked against the
+// trusted root (a PEM file) when one is given.
+std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::string& trustedRoot);
+
+// The "assinaturas" row: a failure for a program changed after signing, and
+// with a trusted root for an unsigned program or a chain that does not lead
+// to it. A medium that mixes signed and unsigned programs is told as such
+// but is no failure: a maker without a certificate ships others' signed
+// installers beside an unsigned Setup.exe.
+Row SignatureRow(const std::vector<ProgramSignature>& signatures, bool chainChecked);
+
+// "todos", "nenhum", "misto" or "sem programas", for the report's summary.
+std::string SigningSummary(const std::vector<ProgramSignature>& signatures);
+
+}  // namespace zuk::mediumcheck
