@@ -7,9 +7,10 @@
 #include <iterator>
 
 #include "ExternalTool.h"
-#include "NameFolding.h"
 #include "ScratchFolder.h"
 #include "ZipArchive.h"
+#include "text/AsciiCase.h"
+#include "text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 
@@ -137,18 +138,18 @@ std::vector<std::pair<std::string, std::string>> MediumPrograms(const View& wind
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(windows.root, error)) {
         const std::string name = entry.path().filename().string();
-        if (FoldCase(name) == "setup.exe" && entry.is_regular_file(error)) found.emplace_back(entry.path().string(), name);
+        if (text::SameWindowsName(name, "Setup.exe") && entry.is_regular_file(error)) found.emplace_back(entry.path().string(), name);
     }
     for (const auto& folder : fs::directory_iterator(windows.root, error)) {
-        if (FoldCase(folder.path().filename().string()) != "utils" || !folder.is_directory(error)) continue;
+        if (!text::SameWindowsName(folder.path().filename().string(), "Utils") || !folder.is_directory(error)) continue;
         std::vector<std::pair<std::string, std::string>> utils;
         for (const auto& entry : fs::directory_iterator(folder.path(), error)) {
             const std::string name = entry.path().filename().string();
-            if (name.size() > 4 && FoldCase(name.substr(name.size() - 4)) == ".exe" && entry.is_regular_file(error))
+            if (name.size() > 4 && text::EndsWithIgnoringAsciiCase(name, ".exe") && entry.is_regular_file(error))
                 utils.emplace_back(entry.path().string(), folder.path().filename().string() + "\\" + name);
         }
         std::sort(utils.begin(), utils.end(),
-                  [](const auto& a, const auto& b) { return FoldCase(a.second) < FoldCase(b.second); });
+                  [](const auto& a, const auto& b) { return text::WindowsNameKey(a.second) < text::WindowsNameKey(b.second); });
         found.insert(found.end(), utils.begin(), utils.end());
     }
     return found;
@@ -241,7 +242,7 @@ std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::st
     if (archive.match != NameMatch::Same) return signatures;
     const ZipContents zip = ReadZip(archive.path);
     const auto simulator = std::find_if(zip.entries.begin(), zip.entries.end(), [](const ZipEntry& entry) {
-        return !entry.folder && FoldCase(entry.name) == "zuk.exe";
+        return !entry.folder && text::SameWindowsName(entry.name, "zuk.exe");
     });
     if (simulator == zip.entries.end() || !IsWindowsProgram(simulator->head)) return signatures;
     ScratchFolder scratch;
