@@ -1,4 +1,4 @@
-// Images read by the readers that QtGui carries itself (PPM, PNG) and by
+// Images read by the readers that QtGui carries itself (PNG, PPM) and by
 // those alone.
 #pragma once
 
