@@ -13,10 +13,10 @@ namespace zuk {
 // Resource paths of the images embedded in the executable, made at build time
 // from the committed GIF and icon into formats that need no image plugin:
 // the background picture as an 8-bit bitmap with its rows top to bottom,
-// stored uncompressed and drawn where it lies; the icon as a PNG whose alpha
-// is the icon's transparency mask.
+// stored uncompressed and drawn where it lies; the icon as a 32-bit bitmap
+// whose alpha is the icon's transparency mask.
 inline constexpr const char* kBackgroundResource = ":/images/background.bmp";
-inline constexpr const char* kIconResource = ":/images/Setup.png";
+inline constexpr const char* kIconResource = ":/images/Setup.bmp";
 
 // Pixel rectangle of a control at 96 dpi logical pixels.
 struct PixelRect {
