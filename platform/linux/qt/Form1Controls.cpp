@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResource>
+#include <QTransform>
 #include <QString>
 
 #include <algorithm>
@@ -69,6 +70,14 @@ protected:
         drawFrame(&painter);
         const QRect inside = contentsRect();
         const QRect shown = inside.intersected(QRect(inside.topLeft(), picture_.size()));
+        // On a scaled screen the picture is resampled smoothly, as a pixmap in
+        // a label would be, and in one piece: each pixel drawn takes in its
+        // neighbours, which a band would cut off.
+        if (painter.deviceTransform().type() > QTransform::TxTranslate) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(shown.topLeft(), picture_, QRect(QPoint(0, 0), shown.size()));
+            return;
+        }
         // Given the whole picture at once, Qt spreads the conversion of its
         // rows over helper threads that it starts for the purpose, whose
         // stacks and heaps would outweigh the picture itself. A band of a
