@@ -1,16 +1,19 @@
 #!/usr/bin/python3
-"""Writes the background picture as an 8-bit Windows bitmap (BMP) for Setup.exe.
+"""Writes the background picture as an 8-bit Windows bitmap (BMP) for both launchers.
 
 Setup.exe draws its picture with GDI alone: a bitmap resource comes out of
 the executable as a DIB section with one call, while a GIF would need the
 system's picture object, COM and the imaging codecs before the first paint.
-The GIF stays the one source (the Linux launcher reads it as it is); this
-decodes it at build time, palette and pixels unchanged.
+The Linux Setup embeds the same bitmap with its rows top to bottom
+(--top-down, a negative height), so that its pixels can be drawn where they
+lie in the executable, one byte each, without being decoded or copied.
+The GIF stays the one source; this decodes it at build time, palette and
+pixels unchanged.
 
 Reads what GIF89a/87a files with one image carry: a global or local colour
 table, an interlaced or a plain image, extension blocks (skipped).
 
-usage: picture_bitmap.py PICTURE.gif OUT.bmp
+usage: picture_bitmap.py [--top-down] PICTURE.gif OUT.bmp
 """
 
 import struct
@@ -131,31 +134,38 @@ def decode_gif(data):
     raise GifError("no image in the file")
 
 
-def bmp_bytes(width, height, palette, indices):
-    """A BMP file: BITMAPFILEHEADER, BITMAPINFOHEADER, the palette, 8-bit rows bottom to top."""
+def bmp_bytes(width, height, palette, indices, top_down=False):
+    """A BMP file: BITMAPFILEHEADER, BITMAPINFOHEADER, the palette, 8-bit rows bottom to top
+    (or top to bottom, the height then negative)."""
     palette = list(palette) + [(0, 0, 0)] * (256 - len(palette))
     stride = (width + 3) & ~3
     table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
     rows = bytearray()
-    for y in reversed(range(height)):
+    for y in (range(height) if top_down else reversed(range(height))):
         rows += indices[y * width:(y + 1) * width] + bytes(stride - width)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(rows), 3780, 3780, 256, 0)
+    stored_height = -height if top_down else height
+    info = struct.pack("<IiiHHIIiiII", 40, width, stored_height, 1, 8, 0, len(rows), 3780, 3780, 256, 0)
     offset = 14 + len(info) + len(table)
     header = struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset)
     return header + info + table + bytes(rows)
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    top_down = args[:1] == ["--top-down"]
+    if top_down:
+        args = args[1:]
+    if len(args) != 2:
         sys.exit(__doc__.strip().splitlines()[-1])
-    with open(sys.argv[1], "rb") as f:
+    source, target = args
+    with open(source, "rb") as f:
         data = f.read()
     try:
         width, height, palette, indices = decode_gif(data)
     except (GifError, struct.error, IndexError) as error:
-        sys.exit(f"picture_bitmap: {sys.argv[1]}: {error}")
-    with open(sys.argv[2], "wb") as f:
-        f.write(bmp_bytes(width, height, palette, indices))
+        sys.exit(f"picture_bitmap: {source}: {error}")
+    with open(target, "wb") as f:
+        f.write(bmp_bytes(width, height, palette, indices, top_down))
 
 
 if __name__ == "__main__":

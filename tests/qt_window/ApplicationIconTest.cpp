@@ -1,5 +1,5 @@
 // The window icon keeps the icon file's transparency: the car on clear ground,
-// in the colours the file holds; data that is not a whole PNG gives no icon.
+// in the colours the file holds; data that is not a whole bitmap gives no icon.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -92,21 +92,22 @@ struct DamagedImage {
     std::function<void(QByteArray&)> damage;
 };
 
-TEST(ApplicationIcon, DataThatIsNotAWholePngGivesNoIcon) {
-    const QByteArray png = ReadFile(QString::fromLatin1(kIconResource));
-    ASSERT_FALSE(png.isEmpty());
-    ASSERT_FALSE(IconFromPng(png).isNull());
+TEST(ApplicationIcon, DataThatIsNotAWholeBitmapGivesNoIcon) {
+    const QByteArray bmp = ReadFile(QString::fromLatin1(kIconResource));
+    ASSERT_FALSE(bmp.isEmpty());
+    ASSERT_FALSE(IconFromBitmap(bmp).isNull());
     const DamagedImage cases[] = {
         {"empty data", [](QByteArray& b) { b.clear(); }},
-        {"cut inside the signature", [](QByteArray& b) { b.truncate(5); }},
-        {"cut inside the header chunk", [](QByteArray& b) { b.truncate(20); }},
+        {"cut inside the signature", [](QByteArray& b) { b.truncate(1); }},
+        {"cut inside the headers", [](QByteArray& b) { b.truncate(20); }},
+        {"cut inside the pixels", [](QByteArray& b) { b.chop(1); }},
         {"signature damaged", [](QByteArray& b) { b[1] = 'Q'; }},
         {"the icon file itself", [](QByteArray& b) { b = CommittedIcon(); }},
     };
     for (const DamagedImage& c : cases) {
-        QByteArray damaged = png;
+        QByteArray damaged = bmp;
         c.damage(damaged);
-        EXPECT_TRUE(IconFromPng(damaged).isNull()) << c.what;
+        EXPECT_TRUE(IconFromBitmap(damaged).isNull()) << c.what;
     }
 }
 

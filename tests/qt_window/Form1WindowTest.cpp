@@ -7,12 +7,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,40 @@ TEST_F(Form1WindowTest, ClientAreaShowsTheBorderLineThenThePictureEverywhereOuts
         }
     }
     EXPECT_EQ(compared, 356 * 481 - 7 * 201 * 33);
+}
+
+// On a screen at twice the pixels the picture is resampled smoothly, as
+// Qt draws a picture in a label, not blown up into blocks of pixels.
+TEST_F(Form1WindowTest, OnAScreenAtTwiceThePixelsThePictureIsResampledSmoothly) {
+    constexpr int kScale = 2;
+    const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
+    const QImage picture = QImage(here.filePath(QStringLiteral("../../app/assets/background.gif")), "GIF")
+                               .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(363, 482));
+    QWidget* control = window.Control(ControlId::Picture1);
+    ASSERT_EQ(control->size(), QSize(365, 484));
+
+    QImage shown(control->size() * kScale, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(kScale);
+    control->render(&shown);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.setDevicePixelRatio(kScale);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QPoint(1, 1), picture);
+    }
+    // Inside the border line; the outermost rows and columns meet the border.
+    for (int y = 2 * kScale; y < (1 + picture.height()) * kScale - 2; ++y) {
+        for (int x = 2 * kScale; x < (1 + picture.width()) * kScale - 2; ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            const int worst = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+            ASSERT_LE(worst, 3) << "device pixel " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(Form1WindowTest, AnErrorOutOfAnActionIsReportedAndLeavesItsButtonDisabled) {

@@ -1,4 +1,4 @@
-// Images read by the readers that QtGui carries itself (PPM, PNG) and by
+// Images read by the readers that QtGui carries itself (BMP, PNG) and by
 // those alone.
 #pragma once
 

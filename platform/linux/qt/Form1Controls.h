@@ -4,18 +4,19 @@
 
 #include "app/Form1Layout.h"
 
-class QLabel;
+class QFrame;
 class QPushButton;
 class QWidget;
 
 namespace zuk {
 
 // Resource paths of the images embedded in the executable, made at build time
-// from the committed GIF and icon into formats that QtGui reads without an
-// image plugin: the background picture as a binary PPM, the icon as a PNG
+// from the committed GIF and icon into formats that need no image plugin:
+// the background picture as an 8-bit bitmap with its rows top to bottom,
+// stored uncompressed and drawn where it lies; the icon as a 32-bit bitmap
 // whose alpha is the icon's transparency mask.
-inline constexpr const char* kBackgroundResource = ":/images/background.ppm";
-inline constexpr const char* kIconResource = ":/images/Setup.png";
+inline constexpr const char* kBackgroundResource = ":/images/background.bmp";
+inline constexpr const char* kIconResource = ":/images/Setup.bmp";
 
 // Pixel rectangle of a control at 96 dpi logical pixels.
 struct PixelRect {
@@ -29,6 +30,6 @@ QPushButton* CreatePushButton(QWidget* parent, const ControlLayout& control);
 
 // The picture control: the background picture at its natural size inside a flat
 // one-pixel border; takes the focus but shows no mark and ignores every key.
-QLabel* CreatePictureControl(QWidget* parent, const ControlLayout& control);
+QFrame* CreatePictureControl(QWidget* parent, const ControlLayout& control);
 
 }  // namespace zuk

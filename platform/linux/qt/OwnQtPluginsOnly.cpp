@@ -6,8 +6,6 @@
 #include <QStringList>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/Platform.h"
 #include "platform/linux/posix/PosixSystem.h"
@@ -19,9 +17,8 @@ namespace {
 // Qt reads qt.conf from the folder of the running program, as
 // QCoreApplication::applicationDirPath names it: the target of /proc/self/exe.
 bool RunsWithOwnQt() {
-    std::error_code error;
     try {
-        return std::filesystem::is_regular_file(std::filesystem::path(ExecutableFolder()) / "qt.conf", error);
+        return NormalFileExists(ExecutableFolder() + "/qt.conf");
     } catch (const PlatformError&) {
         return false;
     }

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include <QGuiApplication>
+#include <QFrame>
 #include <QIcon>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
