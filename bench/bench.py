@@ -442,12 +442,15 @@ def ratio_row(what, mine, reference, reference_name, scale, unit, target):
             f"{ratio:.2f}", f"≤ {target:.2f} ×", verdict(ratio <= target)]
 
 
-def table(rows):
-    header = ["Measure", "Runs", "Setup: median (middle half)", "Reference: median (middle half)", "Ratio",
-              "Target", "Verdict"]
+def markdown_table(header, rows):
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
     return lines
+
+
+def table(rows):
+    return markdown_table(["Measure", "Runs", "Setup: median (middle half)", "Reference: median (middle half)",
+                           "Ratio", "Target", "Verdict"], rows)
 
 
 NOTES = [
@@ -469,11 +472,8 @@ NOTES = [
 
 
 def pieces_table(rows):
-    header = ["Piece", "Measure", "Runs", "As shipped: median (middle half)", "Switched: median (middle half)",
-              "What the piece adds", "Verdict"]
-    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
-    lines += ["| " + " | ".join(row) + " |" for row in rows]
-    return lines
+    return markdown_table(["Piece", "Measure", "Runs", "As shipped: median (middle half)",
+                           "Switched: median (middle half)", "What the piece adds", "Verdict"], rows)
 
 
 PIECE_NOTES = [

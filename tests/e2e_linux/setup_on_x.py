@@ -89,6 +89,20 @@ def as_ppm(path):
     return read_ppm(subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout)
 
 
+
+def read_calls(log):
+    """The calls that the recorders wrote to log, oldest first, as (program, [arguments])."""
+    with open(log, "rb") as f:
+        data = f.read()
+    calls = []
+    for record in data.split(b"#call ")[1:]:
+        if not record.endswith(b"\n#end\n"):
+            break  # still being written
+        header, _, body = record.partition(b"\n")
+        args = [a.decode() for a in body[:-len(b"\n#end\n")].split(b"\0")[:-1]]
+        calls.append((header.decode(), args))
+    return calls
+
 class XServer:
     """An Xvfb server of our own on a free display."""
 
@@ -142,17 +156,7 @@ class Medium:
 
     def calls(self):
         """The recorded calls, oldest first, as (program, [arguments])."""
-        with open(self.log, "rb") as f:
-            data = f.read()
-        calls = []
-        for record in data.split(b"#call ")[1:]:
-            if not record.endswith(b"\n#end\n"):
-                break  # still being written
-            header, _, body = record.partition(b"\n")
-            body = body[:-len(b"\n#end\n")]
-            args = [a.decode() for a in body.split(b"\0")[:-1]]
-            calls.append((header.decode(), args))
-        return calls
+        return read_calls(self.log)
 
 
 def write_executable(path, text):

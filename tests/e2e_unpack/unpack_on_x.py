@@ -28,7 +28,7 @@ import zipfile
 sys.dont_write_bytecode = True  # the tests run from the source tree and leave nothing in it
 import desktop  # noqa: E402
 from desktop import wait_for, wait_for_exit  # noqa: E402
-from setup_on_x import SETUP_REPORTED  # noqa: E402
+from setup_on_x import SETUP_REPORTED, read_calls  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
 MEDIUM = X_USER = None
@@ -70,20 +70,6 @@ PATH_MAX = os.pathconf("/", "PC_PATH_MAX")
 
 def quoted(path):
     return shlex.quote(path)
-
-
-def read_calls(log):
-    """The calls that the recorders wrote to log, oldest first, as (program, [arguments])."""
-    with open(log, "rb") as f:
-        data = f.read()
-    calls = []
-    for record in data.split(b"#call ")[1:]:
-        if not record.endswith(b"\n#end\n"):
-            break  # still being written
-        header, _, body = record.partition(b"\n")
-        args = [a.decode() for a in body[:-len(b"\n#end\n")].split(b"\0")[:-1]]
-        calls.append((header.decode(), args))
-    return calls
 
 
 def write_executable(path, text):

@@ -111,7 +111,8 @@ class WaylandTest(unittest.TestCase):
         platforms = sorted(path for path in mapped if "/plugins/platforms/" in path)
         self.assertEqual(platforms, [os.path.join(MEDIUM, "lib/qt6/plugins/platforms/libqwayland-generic.so")])
 
-        [frame] = [window for role, label, window in app.windows() if label == "Zukora"]
+        [frame] = wait_for("the Zukora window on the accessibility bus",
+                           lambda: [window for role, label, window in app.windows() if label == "Zukora"])
         self.assertEqual(frame.size(), (CLIENT_W, CLIENT_H))
 
         for caption, program, argument in [
