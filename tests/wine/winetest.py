@@ -276,12 +276,17 @@ class WineRun:
                              capture_output=True, timeout=60, check=True)
         return out.stdout.decode("utf-8")
 
+    def listing(self):
+        """The probe's list of the windows captioned Zukora and the work area. A probe that a busy
+        machine makes fail (a window going away while it is read) is asked again."""
+        return wait_until(lambda: json.loads(self.probe("list", CAPTION)), "the window probe's list")
+
     def windows(self):
         """Every top-level window captioned Zukora, as the probe describes it."""
-        return json.loads(self.probe("list", CAPTION))["windows"]
+        return self.listing()["windows"]
 
     def work_area(self):
-        return json.loads(self.probe("list", CAPTION))["workArea"]
+        return self.listing()["workArea"]
 
     def main_window(self):
         """Form1 as it is now."""

@@ -140,7 +140,8 @@ class UnpackRun(winetest.WineRun):
     # --- the launcher's boxes -------------------------------------------
 
     def wait_for_box(self):
-        boxes = wait_until(self.other_windows, "a message box")
+        # A box is read once it is on the screen: before that its buttons may not be set up yet.
+        boxes = wait_until(lambda: [w for w in self.other_windows() if w["visible"]], "a message box on the screen")
         if len(boxes) != 1:
             raise AssertionError(f"expected one box, found {boxes}")
         return boxes[0]
