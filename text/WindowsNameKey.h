@@ -1,7 +1,7 @@
 // How Windows tells file names apart: two names are one file when every
 // UTF-16 unit of the one maps through Windows' upper-case table to the same
-// unit as the other's. Portable, so that the unzip tools, medium-check and the
-// launcher's resolvers on either system judge names as Windows does.
+// unit as the other's. Portable, so that the ZIP reader, the unzip tools and
+// medium-check judge names as Windows does on either system.
 #pragma once
 
 #include <string>

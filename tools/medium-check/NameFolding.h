@@ -11,9 +11,7 @@
 
 namespace zuk::mediumcheck {
 
-// Names that differ only in case fold alike here: text::WindowsNameKey.
-
-// The name with case folded as Windows folds it, then every accented Latin-1
+// The name with case folded as Windows folds it (text::WindowsNameKey), then every accented Latin-1
 // letter made its base letter and combining marks (U+0300 to U+036F) dropped.
 std::string FoldAccents(std::string_view utf8);
 
