@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdlib>
-
 #include "platform/Platform.h"
 #include "platform/linux/posix/PosixSystem.h"
 
@@ -28,24 +26,12 @@ bool RunsWithOwnQt() {
 
 OwnQtPluginsOnly::OwnQtPluginsOnly() : ownQt_(RunsWithOwnQt()) {
     if (!ownQt_) return;
-    for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr) continue;
-        setAside_.emplace_back(name, std::string(value));
-        ::unsetenv(name);
-    }
+    for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"}) aside_.Unset(name);
 }
-
-OwnQtPluginsOnly::~OwnQtPluginsOnly() { GiveBack(); }
 
 void OwnQtPluginsOnly::Settle() {
     if (ownQt_) QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
-    GiveBack();
-}
-
-void OwnQtPluginsOnly::GiveBack() {
-    for (const auto& [name, value] : setAside_) ::setenv(name.c_str(), value.c_str(), 1);
-    setAside_.clear();
+    aside_.GiveBack();
 }
 
 }  // namespace zuk

@@ -7,9 +7,7 @@
 // programs that the buttons start see the user's environment as it was.
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
+#include "platform/linux/posix/EnvironmentAside.h"
 
 namespace zuk {
 
@@ -18,20 +16,13 @@ public:
     // Sets the variables aside when a qt.conf lies beside the running
     // program; otherwise (the system's Qt) leaves everything as it is.
     OwnQtPluginsOnly();
-    // Gives back whatever Settle has not.
-    ~OwnQtPluginsOnly();
-    OwnQtPluginsOnly(const OwnQtPluginsOnly&) = delete;
-    OwnQtPluginsOnly& operator=(const OwnQtPluginsOnly&) = delete;
-
     // Once the QApplication is made: the medium's plugin folder stays the
     // only one for the plugins loaded later, and the variables are back.
     void Settle();
 
 private:
-    void GiveBack();
-
     bool ownQt_ = false;
-    std::vector<std::pair<std::string, std::string>> setAside_;
+    EnvironmentAside aside_;  // gives back whatever Settle has not
 };
 
 }  // namespace zuk

@@ -43,22 +43,9 @@ std::string QtPlatformOrder(const std::string& asked, bool waylandSession) {
 
 QtPlatformFallback::QtPlatformFallback() {
     const char* value = std::getenv(kVariable);
-    hadValue_ = value != nullptr;
-    if (hadValue_) value_ = value;
     const char* session = std::getenv("XDG_SESSION_TYPE");
     const bool wayland = IsSet("WAYLAND_DISPLAY") || (session != nullptr && std::strcmp(session, "wayland") == 0);
-    ::setenv(kVariable, QtPlatformOrder(value_, wayland).c_str(), 1);
-}
-
-QtPlatformFallback::~QtPlatformFallback() { GiveBack(); }
-
-void QtPlatformFallback::GiveBack() {
-    if (!pending_) return;
-    pending_ = false;
-    if (hadValue_)
-        ::setenv(kVariable, value_.c_str(), 1);
-    else
-        ::unsetenv(kVariable);
+    aside_.Set(kVariable, QtPlatformOrder(value != nullptr ? value : "", wayland));
 }
 
 }  // namespace zuk

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/linux/posix/EnvironmentAside.h"
+
 namespace zuk {
 
 // The list for QT_QPA_PLATFORM: asked (the user's value, perhaps empty or a
@@ -22,16 +24,11 @@ std::string QtPlatformOrder(const std::string& asked, bool waylandSession);
 class QtPlatformFallback {
 public:
     QtPlatformFallback();
-    ~QtPlatformFallback();
-    QtPlatformFallback(const QtPlatformFallback&) = delete;
-    QtPlatformFallback& operator=(const QtPlatformFallback&) = delete;
 
-    void GiveBack();
+    void GiveBack() { aside_.GiveBack(); }
 
 private:
-    bool pending_ = true;
-    bool hadValue_ = false;
-    std::string value_;
+    EnvironmentAside aside_;
 };
 
 }  // namespace zuk
