@@ -11,7 +11,7 @@ Usage: bench.py --linux BUILD --win32 BUILD --tools BUILD --wine-arch i686|x86_6
 
 The two pieces builds are the same programs configured with ZUK_BENCH_SWITCHES=ON:
 they read the environment switches that turn one piece of start-up or of the
-readied box on or off (platform/BenchSwitch.h), which the shipped build never reads.
+readied box on or off (core/interfaces/BenchSwitch.h), which the shipped build never reads.
 """
 
 import argparse

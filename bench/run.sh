@@ -67,7 +67,7 @@ if [ "$wine_arch" != i686 ]; then
 fi
 build_with "$top/bench/winfloor" "$build/bench-winfloor-$wine_arch" -- \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
-# The same programs with the benchmark's piece switches (platform/BenchSwitch.h),
+# The same programs with the benchmark's piece switches (core/interfaces/BenchSwitch.h),
 # for the pieces' table only; the rows above measure the builds as they ship.
 build_with "$top" "$build/bench-linux-pieces" --target Setup demo_medium -- -DZUK_TESTS=OFF -DZUK_BENCH_SWITCHES=ON
 build_with "$top" "$build/bench-win-$wine_arch-pieces" --target Setup -- -DZUK_TESTS=OFF -DZUK_BENCH_SWITCHES=ON \

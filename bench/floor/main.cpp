@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <string>
 
-#include "app/Form1Layout.h"
+#include "core/window/Form1Layout.h"
 
 extern char** environ;
 

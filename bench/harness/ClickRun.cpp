@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "ChildProcess.h"
-#include "Clock.h"
-#include "Form1Geometry.h"
-#include "Runs.h"
-#include "SyntheticInput.h"
-#include "WindowWatch.h"
-#include "XConnection.h"
+#include "bench/harness/ChildProcess.h"
+#include "bench/harness/Clock.h"
+#include "bench/harness/Form1Geometry.h"
+#include "bench/harness/Runs.h"
+#include "bench/harness/SyntheticInput.h"
+#include "bench/harness/WindowWatch.h"
+#include "bench/harness/XConnection.h"
 
 namespace zuk::bench {
 

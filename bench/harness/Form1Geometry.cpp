@@ -1,9 +1,9 @@
-#include "Form1Geometry.h"
+#include "bench/harness/Form1Geometry.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "app/Form1Layout.h"
+#include "core/window/Form1Layout.h"
 
 namespace zuk::bench {
 

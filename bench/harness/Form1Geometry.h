@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "XConnection.h"
+#include "bench/harness/XConnection.h"
 
 namespace zuk::bench {
 

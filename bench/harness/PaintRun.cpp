@@ -1,10 +1,10 @@
 #include <iostream>
 
-#include "ChildProcess.h"
-#include "Clock.h"
-#include "Runs.h"
-#include "WindowWatch.h"
-#include "XConnection.h"
+#include "bench/harness/ChildProcess.h"
+#include "bench/harness/Clock.h"
+#include "bench/harness/Runs.h"
+#include "bench/harness/WindowWatch.h"
+#include "bench/harness/XConnection.h"
 
 namespace zuk::bench {
 

@@ -1,4 +1,4 @@
-#include "SyntheticInput.h"
+#include "bench/harness/SyntheticInput.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>

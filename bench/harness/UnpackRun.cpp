@@ -4,15 +4,15 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "ChildProcess.h"
-#include "Clock.h"
-#include "Form1Geometry.h"
-#include "Runs.h"
-#include "SyntheticInput.h"
-#include "WindowWatch.h"
-#include "XConnection.h"
-#include "actions/UnpackAction.h"
-#include "platform/Platform.h"
+#include "bench/harness/ChildProcess.h"
+#include "bench/harness/Clock.h"
+#include "bench/harness/Form1Geometry.h"
+#include "bench/harness/Runs.h"
+#include "bench/harness/SyntheticInput.h"
+#include "bench/harness/WindowWatch.h"
+#include "bench/harness/XConnection.h"
+#include "core/actions/UnpackAction.h"
+#include "core/interfaces/Platform.h"
 
 namespace zuk::bench {
 

@@ -1,10 +1,10 @@
-#include "WindowWatch.h"
+#include "bench/harness/WindowWatch.h"
 
 #include <algorithm>
 #include <set>
 #include <stdexcept>
 
-#include "Clock.h"
+#include "bench/harness/Clock.h"
 
 namespace zuk::bench {
 

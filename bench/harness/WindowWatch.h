@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "ChildProcess.h"
-#include "XConnection.h"
+#include "bench/harness/ChildProcess.h"
+#include "bench/harness/XConnection.h"
 
 namespace zuk::bench {
 

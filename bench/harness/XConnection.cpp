@@ -1,4 +1,4 @@
-#include "XConnection.h"
+#include "bench/harness/XConnection.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "Clock.h"
+#include "bench/harness/Clock.h"
 
 namespace zuk::bench {
 

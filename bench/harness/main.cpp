@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Runs.h"
+#include "bench/harness/Runs.h"
 
 namespace {
 

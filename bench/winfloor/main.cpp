@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Form1Layout.h"
+#include "core/window/Form1Layout.h"
 
 namespace {
 

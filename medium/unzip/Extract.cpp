@@ -1,9 +1,9 @@
-#include "Extract.h"
+#include "medium/unzip/Extract.h"
 
-#include "EntryInflater.h"
-#include "Failure.h"
-#include "Staging.h"
-#include "TheWayIn.h"
+#include "libs/zip/EntryInflater.h"
+#include "medium/unzip/Failure.h"
+#include "medium/unzip/Staging.h"
+#include "medium/unzip/TheWayIn.h"
 
 namespace zuk::unzip {
 

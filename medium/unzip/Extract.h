@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "UnzipSystem.h"
+#include "medium/unzip/UnzipSystem.h"
 
 namespace zuk::unzip {
 

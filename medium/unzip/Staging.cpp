@@ -1,9 +1,9 @@
-#include "Staging.h"
+#include "medium/unzip/Staging.h"
 
 #include <vector>
 
-#include "Failure.h"
-#include "TheWayIn.h"
+#include "medium/unzip/Failure.h"
+#include "medium/unzip/TheWayIn.h"
 
 namespace zuk::unzip {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "ArchivePlan.h"
-#include "UnzipSystem.h"
+#include "libs/zip/ArchivePlan.h"
+#include "medium/unzip/UnzipSystem.h"
 
 namespace zuk::unzip {
 

@@ -1,8 +1,8 @@
-#include "TheWayIn.h"
+#include "medium/unzip/TheWayIn.h"
 
 #include <set>
 
-#include "Failure.h"
+#include "medium/unzip/Failure.h"
 
 namespace zuk::unzip {
 

@@ -1,9 +1,9 @@
-#include "Tool.h"
+#include "medium/unzip/Tool.h"
 
 #include <new>
 
-#include "Extract.h"
-#include "Failure.h"
+#include "medium/unzip/Extract.h"
+#include "medium/unzip/Failure.h"
 
 namespace zuk::unzip {
 

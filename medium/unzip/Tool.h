@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "UnzipSystem.h"
+#include "medium/unzip/UnzipSystem.h"
 
 namespace zuk::unzip {
 

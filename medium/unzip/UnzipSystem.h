@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "ArchiveSource.h"
-#include "EntryName.h"
+#include "libs/zip/ArchiveSource.h"
+#include "libs/zip/EntryName.h"
 
 namespace zuk::unzip {
 

@@ -30,12 +30,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Platform.h"
-#include "platform/linux/posix/CommandLineSplit.h"
-#include "platform/linux/posix/PosixPath.h"
-#include "platform/linux/posix/ProgramResolver.h"
+#include "core/interfaces/Platform.h"
+#include "backends/posix/CommandLineSplit.h"
+#include "backends/posix/PosixPath.h"
+#include "backends/posix/ProgramResolver.h"
 #include "support/WindowsQuoting.h"
-#include "text/AsciiCase.h"
+#include "libs/text/AsciiCase.h"
 
 namespace zuk::fuzz {
 namespace {

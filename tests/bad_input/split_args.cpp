@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bad_input_programs/JsonStrings.h"
-#include "platform/linux/posix/CommandLineSplit.h"
+#include "backends/posix/CommandLineSplit.h"
 
 namespace {
 

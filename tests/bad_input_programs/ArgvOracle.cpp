@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "JsonStrings.h"
-#include "platform/windows/WideText.h"
+#include "tests/bad_input_programs/JsonStrings.h"
+#include "libs/windows/WideText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/CommandLineRule.h"
+#include "core/interfaces/CommandLineRule.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "actions/CommandLine.h"
+#include "core/actions/CommandLine.h"
 #include "fakes/FakePlatform.h"
 
 namespace zuk::test {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "actions/DocumentActions.h"
-#include "app/Form1.h"
+#include "core/actions/DocumentActions.h"
+#include "core/window/Form1.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/FakeWindowOps.h"
-#include "winwrappers/ProcessOps.h"
-#include "winwrappers/ShellOps.h"
+#include "core/wrappers/ProcessOps.h"
+#include "core/wrappers/ShellOps.h"
 
 namespace zuk::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "fakes/CallLog.h"
 #include "fakes/FakeShellOps.h"
-#include "winwrappers/FolderPicker.h"
+#include "core/wrappers/FolderPicker.h"
 
 namespace zuk::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/Form1Layout.h"
+#include "core/window/Form1Layout.h"
 
 namespace zuk {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "fakes/CallLog.h"
 #include "fakes/FakeProcessOps.h"
-#include "winwrappers/ProcessWait.h"
+#include "core/wrappers/ProcessWait.h"
 
 namespace zuk::test {
 namespace {

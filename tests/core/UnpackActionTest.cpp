@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
+#include "core/window/Form1.h"
 #include "fakes/CallLog.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/FakeProcessOps.h"

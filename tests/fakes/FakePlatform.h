@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fakes/CallLog.h"
-#include "platform/Platform.h"
+#include "core/interfaces/Platform.h"
 
 namespace zuk::test {
 

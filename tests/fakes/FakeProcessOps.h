@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fakes/CallLog.h"
-#include "platform/Platform.h"
-#include "winwrappers/ProcessOps.h"
+#include "core/interfaces/Platform.h"
+#include "core/wrappers/ProcessOps.h"
 
 namespace zuk::test {
 

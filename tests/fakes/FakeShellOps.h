@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fakes/CallLog.h"
-#include "platform/Platform.h"
-#include "winwrappers/ShellOps.h"
+#include "core/interfaces/Platform.h"
+#include "core/wrappers/ShellOps.h"
 
 namespace zuk::test {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "app/Form1Layout.h"
+#include "core/window/Form1Layout.h"
 #include "fakes/CallLog.h"
-#include "platform/Platform.h"
-#include "platform/WindowOps.h"
+#include "core/interfaces/Platform.h"
+#include "core/interfaces/WindowOps.h"
 
 namespace zuk::test {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/linux/posix/CommandLineSplit.h"
+#include "backends/posix/CommandLineSplit.h"
 #include "support/WindowsQuoting.h"
 
 namespace zuk::test {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
-#include "platform/Platform.h"
-#include "platform/linux/posix/PosixProcessOps.h"
-#include "platform/linux/posix/PosixSystem.h"
+#include "tests/linux_platform/TempFolder.h"
+#include "core/interfaces/Platform.h"
+#include "backends/posix/PosixProcessOps.h"
+#include "backends/posix/PosixSystem.h"
 
 namespace zuk::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
-#include "platform/linux/posix/PosixPath.h"
-#include "platform/linux/posix/PosixSystem.h"
+#include "tests/linux_platform/TempFolder.h"
+#include "backends/posix/PosixPath.h"
+#include "backends/posix/PosixSystem.h"
 
 namespace zuk::test {
 namespace {

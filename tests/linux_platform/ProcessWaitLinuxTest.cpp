@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
-#include "platform/linux/posix/PosixProcessOps.h"
-#include "platform/linux/posix/PosixSystem.h"
-#include "winwrappers/ProcessWait.h"
+#include "core/interfaces/Platform.h"
+#include "backends/posix/PosixProcessOps.h"
+#include "backends/posix/PosixSystem.h"
+#include "core/wrappers/ProcessWait.h"
 
 extern char** environ;
 

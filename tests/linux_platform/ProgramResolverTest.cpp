@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
-#include "platform/Platform.h"
-#include "platform/linux/posix/ProgramResolver.h"
+#include "tests/linux_platform/TempFolder.h"
+#include "core/interfaces/Platform.h"
+#include "backends/posix/ProgramResolver.h"
 
 namespace zuk::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/linux/qt/QtPlatformOrder.h"
+#include "backends/qt/QtPlatformOrder.h"
 
 #include <gtest/gtest.h>
 

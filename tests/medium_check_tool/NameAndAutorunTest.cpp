@@ -2,11 +2,11 @@
 // rests on, on real files where the medium is a folder.
 #include <gtest/gtest.h>
 
-#include "AutorunFiles.h"
-#include "MediumTree.h"
-#include "NameFolding.h"
+#include "tools/medium-check/AutorunFiles.h"
+#include "tools/medium-check/MediumTree.h"
+#include "tools/medium-check/NameFolding.h"
 #include "linux_platform/TempFolder.h"
-#include "text/WindowsNameKey.h"
+#include "libs/text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 namespace {

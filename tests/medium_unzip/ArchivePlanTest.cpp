@@ -1,12 +1,12 @@
-#include "ArchivePlan.h"
+#include "libs/zip/ArchivePlan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
-#include "EntryInflater.h"
+#include "tests/medium_unzip/ArchiveWriter.h"
+#include "libs/zip/EntryInflater.h"
 
 namespace zuk::zip {
 namespace {

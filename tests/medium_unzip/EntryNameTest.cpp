@@ -1,6 +1,6 @@
-#include "EntryName.h"
+#include "libs/zip/EntryName.h"
 
-#include "ArchiveWriter.h"
+#include "tests/medium_unzip/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 

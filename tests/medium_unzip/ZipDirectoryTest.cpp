@@ -1,4 +1,4 @@
-#include "ZipDirectory.h"
+#include "libs/zip/ZipDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveWriter.h"
-#include "EntryInflater.h"
+#include "tests/medium_unzip/ArchiveWriter.h"
+#include "libs/zip/EntryInflater.h"
 
 namespace zuk::zip {
 namespace {

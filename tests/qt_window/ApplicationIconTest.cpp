@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/linux/qt/ApplicationIcon.h"
-#include "platform/linux/qt/Form1Controls.h"
+#include "backends/qt/ApplicationIcon.h"
+#include "backends/qt/Form1Controls.h"
 
 namespace zuk {
 namespace {
@@ -34,7 +34,7 @@ QByteArray ReadFile(const QString& path) {
 // The committed icon file, the source the build converts.
 QByteArray CommittedIcon() {
     const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
-    return ReadFile(here.filePath(QStringLiteral("../../app/assets/Setup.ico")));
+    return ReadFile(here.filePath(QStringLiteral("../../assets/Setup.ico")));
 }
 
 QImage ShownIcon() {

@@ -14,8 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/linux/qt/BitmapInPlace.h"
-#include "platform/linux/qt/Form1Controls.h"
+#include "backends/qt/BitmapInPlace.h"
+#include "backends/qt/Form1Controls.h"
 
 namespace zuk {
 namespace {
@@ -71,7 +71,7 @@ TEST(BitmapInPlace, TheWindowsPictureIsDrawnFromTheExecutableItself) {
 
     // The committed GIF through Qt's own GIF reader, as a witness.
     const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
-    const QImage gif(here.filePath(QStringLiteral("../../app/assets/background.gif")), "GIF");
+    const QImage gif(here.filePath(QStringLiteral("../../assets/background.gif")), "GIF");
     ASSERT_EQ(gif.size(), picture.size());
     const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
     const QImage expected = gif.convertToFormat(QImage::Format_RGB32);

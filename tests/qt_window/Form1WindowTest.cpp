@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "QtPrinting.h"
-#include "app/Form1.h"
+#include "tests/qt_window/QtPrinting.h"
+#include "core/window/Form1.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/FakeProcessOps.h"
 #include "fakes/FakeShellOps.h"
-#include "platform/linux/qt/QtForm1Window.h"
+#include "backends/qt/QtForm1Window.h"
 
 namespace zuk::test {
 namespace {
@@ -275,7 +275,7 @@ TEST_F(Form1WindowTest, ClientAreaShowsTheBorderLineThenThePictureEverywhereOuts
     // The committed GIF itself, through Qt's own GIF reader: the window shows
     // the pixels the build converted, so this checks the conversion too.
     const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
-    const QImage picture(here.filePath(QStringLiteral("../../app/assets/background.gif")), "GIF");
+    const QImage picture(here.filePath(QStringLiteral("../../assets/background.gif")), "GIF");
     ASSERT_EQ(picture.size(), QSize(363, 482));
     const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(356, 482));
@@ -306,7 +306,7 @@ TEST_F(Form1WindowTest, ClientAreaShowsTheBorderLineThenThePictureEverywhereOuts
 TEST_F(Form1WindowTest, OnAScreenAtTwiceThePixelsThePictureIsResampledSmoothly) {
     constexpr int kScale = 2;
     const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
-    const QImage picture = QImage(here.filePath(QStringLiteral("../../app/assets/background.gif")), "GIF")
+    const QImage picture = QImage(here.filePath(QStringLiteral("../../assets/background.gif")), "GIF")
                                .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(363, 482));
     QWidget* control = window.Control(ControlId::Picture1);

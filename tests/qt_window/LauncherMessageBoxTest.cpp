@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "QtPrinting.h"
-#include "platform/Platform.h"
-#include "platform/linux/qt/LauncherMessageBox.h"
-#include "platform/linux/qt/MessageStyle.h"
-#include "platform/linux/qt/QtForm1Window.h"
-#include "platform/linux/qt/QtPlatform.h"
+#include "tests/qt_window/QtPrinting.h"
+#include "core/interfaces/Platform.h"
+#include "backends/qt/LauncherMessageBox.h"
+#include "backends/qt/MessageStyle.h"
+#include "backends/qt/QtForm1Window.h"
+#include "backends/qt/QtPlatform.h"
 
 namespace zuk::test {
 namespace {

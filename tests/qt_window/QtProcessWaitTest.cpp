@@ -16,7 +16,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/linux/qt/QtProcessOps.h"
+#include "backends/qt/QtProcessOps.h"
 
 extern char** environ;
 

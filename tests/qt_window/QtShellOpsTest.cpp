@@ -19,9 +19,9 @@
 #include <functional>
 #include <string>
 
-#include "QtPrinting.h"
-#include "platform/linux/qt/QtShellOps.h"
-#include "winwrappers/FolderPicker.h"
+#include "tests/qt_window/QtPrinting.h"
+#include "backends/qt/QtShellOps.h"
+#include "core/wrappers/FolderPicker.h"
 
 namespace zuk::test {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <climits>
 
-#include "QtPrinting.h"
-#include "platform/linux/qt/TypedFolder.h"
+#include "tests/qt_window/QtPrinting.h"
+#include "backends/qt/TypedFolder.h"
 
 namespace zuk::test {
 namespace {

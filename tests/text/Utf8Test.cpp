@@ -1,4 +1,4 @@
-#include "text/Utf8.h"
+#include "libs/text/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/WindowsNameKey.h"
+#include "libs/text/WindowsNameKey.h"
 
 #include <gtest/gtest.h>
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "ProbeJson.h"
-#include "platform/windows/WideText.h"
+#include "tests/windows_programs/ProbeJson.h"
+#include "libs/windows/WideText.h"
 
 namespace {
 

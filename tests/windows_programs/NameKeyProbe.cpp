@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "text/WindowsNameKey.h"
+#include "libs/text/WindowsNameKey.h"
 
 using RtlUpcaseUnicodeCharFn = WCHAR(WINAPI*)(WCHAR);
 

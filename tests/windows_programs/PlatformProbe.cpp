@@ -13,9 +13,9 @@
 
 #include <string>
 
-#include "platform/windows/WideText.h"
-#include "platform/windows/WinPlatform.h"
-#include "platform/windows/WinProcessOps.h"
+#include "libs/windows/WideText.h"
+#include "backends/windows/WinPlatform.h"
+#include "backends/windows/WinProcessOps.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/windows/WideText.h"
+#include "libs/windows/WideText.h"
 
 namespace zuk::test {
 

@@ -2,7 +2,7 @@
 // record (StartRecord.h) to the UTF-8 file named by ZUK_RECORD_LOG.
 #include <windows.h>
 
-#include "StartRecord.h"
+#include "tests/windows_programs/StartRecord.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     wchar_t logPath[32768];

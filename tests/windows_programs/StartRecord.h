@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/windows/WideText.h"
+#include "libs/windows/WideText.h"
 
 namespace zuk::test {
 

@@ -19,7 +19,7 @@
 #include <cwchar>
 #include <string>
 
-#include "StartRecord.h"
+#include "tests/windows_programs/StartRecord.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "ProbeJson.h"
+#include "tests/windows_programs/ProbeJson.h"
 
 namespace {
 

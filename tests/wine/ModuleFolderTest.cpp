@@ -1,4 +1,4 @@
-#include "platform/windows/ModuleFolder.h"
+#include "backends/windows/ModuleFolder.h"
 
 #include <gtest/gtest.h>
 

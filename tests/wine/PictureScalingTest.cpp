@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/windows/PictureScaling.h"
+#include "backends/windows/PictureScaling.h"
 
 namespace zuk {
 namespace {

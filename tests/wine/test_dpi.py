@@ -15,7 +15,7 @@ import unittest
 import winetest
 from test_window import x_window_icons
 
-ASSETS = pathlib.Path(__file__).resolve().parents[2] / "app" / "assets"
+ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
 BACKGROUND = ASSETS / "background.gif"
 TWIPS_PER_INCH = 1440
 

@@ -33,7 +33,7 @@ STACKING = [
     ("Readme", (80, 192, 281, 225)),
     ("", (-8, 0, 357, 484)),  # Picture1
 ]
-ASSETS = pathlib.Path(__file__).resolve().parents[2] / "app" / "assets"
+ASSETS = pathlib.Path(__file__).resolve().parents[2] / "assets"
 BACKGROUND = ASSETS / "background.gif"
 ICON = ASSETS / "Setup.ico"
 PICTURE_OFFSET = (7, -1)  # picture column 7 at client column 0, row 0 at client row 1

@@ -1,15 +1,15 @@
-#include "ArchiveCheck.h"
+#include "tools/medium-check/ArchiveCheck.h"
 
 #include <algorithm>
 
-#include "MediumTree.h"
-#include "NameFolding.h"
-#include "ProgramChecks.h"
-#include "ScratchFolder.h"
-#include "ZipArchive.h"
-#include "platform/Platform.h"
-#include "platform/linux/posix/ProgramResolver.h"
-#include "text/WindowsNameKey.h"
+#include "tools/medium-check/MediumTree.h"
+#include "tools/medium-check/NameFolding.h"
+#include "tools/medium-check/ProgramChecks.h"
+#include "tools/medium-check/ScratchFolder.h"
+#include "tools/medium-check/ZipArchive.h"
+#include "core/interfaces/Platform.h"
+#include "backends/posix/ProgramResolver.h"
+#include "libs/text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "CheckResult.h"
-#include "MediumTree.h"
+#include "tools/medium-check/CheckResult.h"
+#include "tools/medium-check/MediumTree.h"
 
 namespace zuk::mediumcheck {
 

@@ -1,10 +1,10 @@
-#include "AutorunFiles.h"
+#include "tools/medium-check/AutorunFiles.h"
 
 #include <cctype>
 #include <sstream>
 
-#include "text/AsciiCase.h"
-#include "text/Utf8.h"
+#include "libs/text/AsciiCase.h"
+#include "libs/text/Utf8.h"
 
 namespace zuk::mediumcheck {
 

@@ -1,20 +1,20 @@
-#include "ButtonChecks.h"
+#include "tools/medium-check/ButtonChecks.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "ArchiveCheck.h"
-#include "ComposingPlatform.h"
-#include "ProgramChecks.h"
-#include "actions/CommandLine.h"
-#include "actions/DocumentActions.h"
-#include "actions/UnpackAction.h"
-#include "app/Form1Layout.h"
-#include "platform/CommandLineRule.h"
-#include "platform/linux/posix/CommandLineSplit.h"
-#include "platform/linux/posix/PosixPath.h"
-#include "platform/linux/posix/ProgramResolver.h"
-#include "text/AsciiCase.h"
+#include "tools/medium-check/ArchiveCheck.h"
+#include "tools/medium-check/ComposingPlatform.h"
+#include "tools/medium-check/ProgramChecks.h"
+#include "core/actions/CommandLine.h"
+#include "core/actions/DocumentActions.h"
+#include "core/actions/UnpackAction.h"
+#include "core/window/Form1Layout.h"
+#include "core/interfaces/CommandLineRule.h"
+#include "backends/posix/CommandLineSplit.h"
+#include "backends/posix/PosixPath.h"
+#include "backends/posix/ProgramResolver.h"
+#include "libs/text/AsciiCase.h"
 
 namespace zuk::mediumcheck {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "CheckResult.h"
-#include "MediumSource.h"
+#include "tools/medium-check/CheckResult.h"
+#include "tools/medium-check/MediumSource.h"
 
 namespace zuk::mediumcheck {
 

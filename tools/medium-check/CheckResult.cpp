@@ -1,4 +1,4 @@
-#include "CheckResult.h"
+#include "tools/medium-check/CheckResult.h"
 
 #include <algorithm>
 

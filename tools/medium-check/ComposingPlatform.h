@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Platform.h"
+#include "core/interfaces/Platform.h"
 
 namespace zuk::mediumcheck {
 

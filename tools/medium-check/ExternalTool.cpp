@@ -1,4 +1,4 @@
-#include "ExternalTool.h"
+#include "tools/medium-check/ExternalTool.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "Interruption.h"
+#include "tools/medium-check/Interruption.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "Interruption.h"
+#include "tools/medium-check/Interruption.h"
 
 #include <csignal>
 

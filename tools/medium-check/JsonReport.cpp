@@ -1,9 +1,9 @@
-#include "JsonReport.h"
+#include "tools/medium-check/JsonReport.h"
 
 #include <cstdio>
 
-#include "ButtonChecks.h"
-#include "Signatures.h"
+#include "tools/medium-check/ButtonChecks.h"
+#include "tools/medium-check/Signatures.h"
 
 namespace zuk::mediumcheck {
 

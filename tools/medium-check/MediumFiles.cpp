@@ -1,13 +1,13 @@
-#include "MediumFiles.h"
+#include "tools/medium-check/MediumFiles.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "AutorunFiles.h"
-#include "NameFolding.h"
-#include "ProgramChecks.h"
-#include "platform/CommandLineRule.h"
+#include "tools/medium-check/AutorunFiles.h"
+#include "tools/medium-check/NameFolding.h"
+#include "tools/medium-check/ProgramChecks.h"
+#include "core/interfaces/CommandLineRule.h"
 
 namespace zuk::mediumcheck {
 

@@ -1,4 +1,4 @@
-#include "MediumSource.h"
+#include "tools/medium-check/MediumSource.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "ExternalTool.h"
-#include "Interruption.h"
-#include "platform/linux/posix/UniqueFd.h"
+#include "tools/medium-check/ExternalTool.h"
+#include "tools/medium-check/Interruption.h"
+#include "libs/posix/UniqueFd.h"
 
 namespace zuk::mediumcheck {
 

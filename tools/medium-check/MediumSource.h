@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "MediumTree.h"
-#include "ScratchFolder.h"
+#include "tools/medium-check/MediumTree.h"
+#include "tools/medium-check/ScratchFolder.h"
 
 namespace zuk::mediumcheck {
 

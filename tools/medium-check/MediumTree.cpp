@@ -1,4 +1,4 @@
-#include "MediumTree.h"
+#include "tools/medium-check/MediumTree.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <memory>
 #include <system_error>
 
-#include "NameFolding.h"
-#include "platform/linux/posix/UniqueFd.h"
-#include "text/WindowsNameKey.h"
+#include "tools/medium-check/NameFolding.h"
+#include "libs/posix/UniqueFd.h"
+#include "libs/text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 

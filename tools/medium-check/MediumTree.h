@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CheckResult.h"
+#include "tools/medium-check/CheckResult.h"
 
 namespace zuk::mediumcheck {
 

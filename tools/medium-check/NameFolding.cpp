@@ -1,7 +1,7 @@
-#include "NameFolding.h"
+#include "tools/medium-check/NameFolding.h"
 
-#include "text/Utf8.h"
-#include "text/WindowsNameKey.h"
+#include "libs/text/Utf8.h"
+#include "libs/text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 

@@ -1,4 +1,4 @@
-#include "ProgramChecks.h"
+#include "tools/medium-check/ProgramChecks.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "MediumTree.h"
-#include "platform/linux/posix/ProgramResolver.h"
+#include "tools/medium-check/MediumTree.h"
+#include "backends/posix/ProgramResolver.h"
 
 namespace zuk::mediumcheck {
 

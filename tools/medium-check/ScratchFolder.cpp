@@ -1,4 +1,4 @@
-#include "ScratchFolder.h"
+#include "tools/medium-check/ScratchFolder.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "Signatures.h"
+#include "tools/medium-check/Signatures.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <iterator>
 
-#include "ExternalTool.h"
-#include "ScratchFolder.h"
-#include "ZipArchive.h"
-#include "text/AsciiCase.h"
-#include "text/WindowsNameKey.h"
+#include "tools/medium-check/ExternalTool.h"
+#include "tools/medium-check/ScratchFolder.h"
+#include "tools/medium-check/ZipArchive.h"
+#include "libs/text/AsciiCase.h"
+#include "libs/text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
 

@@ -1,11 +1,11 @@
-#include "TextReport.h"
+#include "tools/medium-check/TextReport.h"
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
-#include "ButtonChecks.h"
-#include "NameFolding.h"
+#include "tools/medium-check/ButtonChecks.h"
+#include "tools/medium-check/NameFolding.h"
 
 namespace zuk::mediumcheck {
 

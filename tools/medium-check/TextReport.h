@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "CheckResult.h"
+#include "tools/medium-check/CheckResult.h"
 
 namespace zuk::mediumcheck {
 

@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "tools/medium-check/ZipArchive.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <fstream>
 
-#include "ArchivePlan.h"
-#include "EntryInflater.h"
-#include "platform/linux/posix/ErrnoText.h"
-#include "platform/linux/posix/UniqueFd.h"
+#include "libs/zip/ArchivePlan.h"
+#include "libs/zip/EntryInflater.h"
+#include "libs/posix/ErrnoText.h"
+#include "libs/posix/UniqueFd.h"
 
 namespace zuk::mediumcheck {
 

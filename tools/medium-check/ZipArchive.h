@@ -1,4 +1,4 @@
-// The simulator archive read with the medium's own ZIP reader (medium/zip):
+// The simulator archive read with the medium's own ZIP reader (libs/zip):
 // every entry's name, kind and permission bits, and every entry's data read
 // through to its CRC-32, so that a damaged entry makes the archive
 // unreadable here just as it would stop the unzip tool. On each system the
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "EntryName.h"
+#include "libs/zip/EntryName.h"
 
 namespace zuk::mediumcheck {
 

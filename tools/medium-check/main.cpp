@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "ButtonChecks.h"
-#include "Interruption.h"
-#include "JsonReport.h"
-#include "MediumFiles.h"
-#include "MediumSource.h"
-#include "Signatures.h"
-#include "TextReport.h"
+#include "tools/medium-check/ButtonChecks.h"
+#include "tools/medium-check/Interruption.h"
+#include "tools/medium-check/JsonReport.h"
+#include "tools/medium-check/MediumFiles.h"
+#include "tools/medium-check/MediumSource.h"
+#include "tools/medium-check/Signatures.h"
+#include "tools/medium-check/TextReport.h"
 
 namespace {
 

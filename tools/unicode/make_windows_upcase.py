@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes text/WindowsUpcase.inc: the upper-case table by which Windows tells
+"""Writes libs/text/WindowsUpcase.inc: the upper-case table by which Windows tells
 file names apart, for every UTF-16 code unit of the Basic Multilingual Plane.
 
 Windows compares names (NTFS, FAT's long names, CompareStringOrdinal with
@@ -16,7 +16,7 @@ characters beyond the BMP never fold.
 Source: UnicodeData.txt of Debian's unicode-data package
 (/usr/share/unicode/UnicodeData.txt), whose version the table records.
 
-Usage: make_windows_upcase.py [UnicodeData.txt] > text/WindowsUpcase.inc
+Usage: make_windows_upcase.py [UnicodeData.txt] > libs/text/WindowsUpcase.inc
        make_windows_upcase.py --check [UnicodeData.txt]   (compare with the committed file)
 """
 import pathlib
@@ -24,7 +24,7 @@ import re
 import sys
 
 DEFAULT_SOURCE = pathlib.Path("/usr/share/unicode/UnicodeData.txt")
-COMMITTED = pathlib.Path(__file__).resolve().parents[2] / "text" / "WindowsUpcase.inc"
+COMMITTED = pathlib.Path(__file__).resolve().parents[2] / "libs" / "text" / "WindowsUpcase.inc"
 
 def read_mapping(source: pathlib.Path) -> dict[int, int]:
     upper, lower = {}, {}

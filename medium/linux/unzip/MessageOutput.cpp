@@ -1,4 +1,4 @@
-#include "MessageOutput.h"
+#include "medium/linux/unzip/MessageOutput.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/linux/posix/PosixSystem.h"
+#include "backends/posix/PosixSystem.h"
 
 extern char** environ;
 

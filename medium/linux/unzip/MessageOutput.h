@@ -4,7 +4,7 @@
 // Qt); the tool ends only when the user has closed it.
 #pragma once
 
-#include "UnzipSystem.h"
+#include "medium/unzip/UnzipSystem.h"
 
 namespace zuk::unzip {
 

@@ -1,4 +1,4 @@
-#include "PosixUnzipSystem.h"
+#include "medium/linux/unzip/PosixUnzipSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "Failure.h"
-#include "platform/linux/posix/ErrnoText.h"
-#include "platform/linux/posix/UniqueFd.h"
+#include "medium/unzip/Failure.h"
+#include "libs/posix/ErrnoText.h"
+#include "libs/posix/UniqueFd.h"
 
 namespace zuk::unzip {
 

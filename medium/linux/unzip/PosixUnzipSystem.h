@@ -9,8 +9,8 @@
 // still take the files that fit there.
 #pragma once
 
-#include "UnzipSystem.h"
-#include "platform/linux/posix/UniqueFd.h"
+#include "medium/unzip/UnzipSystem.h"
+#include "libs/posix/UniqueFd.h"
 
 namespace zuk::unzip {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "MessageOutput.h"
-#include "PosixUnzipSystem.h"
-#include "Tool.h"
+#include "medium/linux/unzip/MessageOutput.h"
+#include "medium/linux/unzip/PosixUnzipSystem.h"
+#include "medium/unzip/Tool.h"
 
 int main(int argc, char** argv) {
     using namespace zuk::unzip;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../common/WinText.h"
+#include "libs/windows/WinText.h"
 
 namespace {
 

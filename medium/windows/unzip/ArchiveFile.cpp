@@ -1,10 +1,10 @@
-#include "ArchiveFile.h"
+#include "medium/windows/unzip/ArchiveFile.h"
 
 #include <algorithm>
 
-#include "../common/WinText.h"
-#include "Failure.h"
-#include "platform/windows/WideText.h"
+#include "libs/windows/WinText.h"
+#include "medium/unzip/Failure.h"
+#include "libs/windows/WideText.h"
 
 namespace zuk::unzip {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ArchiveSource.h"
-#include "platform/windows/WinHandles.h"
+#include "libs/zip/ArchiveSource.h"
+#include "libs/windows/WinHandles.h"
 
 namespace zuk::unzip {
 

@@ -1,6 +1,6 @@
-#include "Console.h"
+#include "medium/windows/unzip/Console.h"
 
-#include "platform/windows/WideText.h"
+#include "libs/windows/WideText.h"
 
 namespace zuk::unzip {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "UnzipSystem.h"
+#include "medium/unzip/UnzipSystem.h"
 
 namespace zuk::unzip {
 

@@ -1,12 +1,12 @@
-#include "WinUnzipSystem.h"
+#include "medium/windows/unzip/WinUnzipSystem.h"
 
 #include <windows.h>
 
-#include "../common/WinText.h"
-#include "ArchiveFile.h"
-#include "Failure.h"
-#include "platform/windows/WideText.h"
-#include "platform/windows/WinHandles.h"
+#include "libs/windows/WinText.h"
+#include "medium/windows/unzip/ArchiveFile.h"
+#include "medium/unzip/Failure.h"
+#include "libs/windows/WideText.h"
+#include "libs/windows/WinHandles.h"
 
 namespace zuk::unzip {
 

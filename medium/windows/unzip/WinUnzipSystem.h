@@ -3,7 +3,7 @@
 // for a failing call, and junctions counted as links.
 #pragma once
 
-#include "UnzipSystem.h"
+#include "medium/unzip/UnzipSystem.h"
 
 namespace zuk::unzip {
 

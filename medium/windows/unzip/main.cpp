@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Console.h"
-#include "Tool.h"
-#include "WinUnzipSystem.h"
-#include "platform/windows/WideText.h"
+#include "medium/windows/unzip/Console.h"
+#include "medium/unzip/Tool.h"
+#include "medium/windows/unzip/WinUnzipSystem.h"
+#include "libs/windows/WideText.h"
 
 int wmain(int argc, wchar_t** argv) {
     using namespace zuk::unzip;

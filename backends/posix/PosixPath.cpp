@@ -1,0 +1,26 @@
+#include "backends/posix/PosixPath.h"
+
+#include <algorithm>
+
+namespace zuk {
+
+std::string ToPosixPath(std::string_view path) {
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::string_view FileNamePart(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string ParentFolder(std::string_view path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    const auto end = path.find_last_not_of('/', slash);
+    if (end == std::string_view::npos) return "/";
+    return std::string(path.substr(0, end + 1));
+}
+
+}  // namespace zuk
