@@ -15,12 +15,4 @@ std::string_view FileNamePart(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string ParentFolder(std::string_view path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos) return ".";
-    const auto end = path.find_last_not_of('/', slash);
-    if (end == std::string_view::npos) return "/";
-    return std::string(path.substr(0, end + 1));
-}
-
 }  // namespace zuk

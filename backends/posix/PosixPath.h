@@ -14,8 +14,4 @@ std::string ToPosixPath(std::string_view path);
 // The last component: the text after the last "/" (all of it when there is none).
 std::string_view FileNamePart(std::string_view path);
 
-// The folder that holds the entry at an absolute path, without a trailing
-// "/" except at the root: "/a/b" gives "/a", "/a" gives "/".
-std::string ParentFolder(std::string_view path);
-
 }  // namespace zuk

@@ -5,11 +5,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
+#include <system_error>
 
 #include "core/interfaces/LauncherTexts.h"
 #include "core/interfaces/Platform.h"
 #include "libs/posix/ErrnoText.h"
+#include "libs/posix/ProgramFolder.h"
 #include "backends/posix/PosixPath.h"
 #include "backends/posix/ProcessSpawner.h"
 #include "backends/posix/ProgramResolver.h"
@@ -31,14 +32,11 @@ std::string ProgramSearchPath() {
 
 }  // namespace
 
-std::string ExecutableFolder() {
-    std::vector<char> buffer(256);
-    for (;;) {
-        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) throw PlatformError(std::string(kCannotFindProgramFolder) + ": " + ErrnoText(errno));
-        if (static_cast<std::size_t>(length) < buffer.size())
-            return ParentFolder(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
-        buffer.resize(buffer.size() * 2);  // the link may have been cut short
+std::string LauncherFolder() {
+    try {
+        return ExecutableFolder();
+    } catch (const std::system_error& error) {
+        throw PlatformError(std::string(kCannotFindProgramFolder) + ": " + ErrnoText(error.code().value()));
     }
 }
 

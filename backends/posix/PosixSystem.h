@@ -8,9 +8,9 @@
 
 namespace zuk {
 
-// Folder of the running executable, from /proc/self/exe; no trailing "/"
-// except at the root. Throws PlatformError with the system's reason.
-std::string ExecutableFolder();
+// Folder of the running launcher (ExecutableFolder in libs/posix). Throws
+// PlatformError with the launcher's text and the system's reason.
+std::string LauncherFolder();
 
 // Starts the program of a Windows-style command line (see ProgramResolver.h
 // for how it is found) and returns its process ID without waiting. Throws

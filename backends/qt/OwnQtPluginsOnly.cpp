@@ -16,7 +16,7 @@ namespace {
 // QCoreApplication::applicationDirPath names it: the target of /proc/self/exe.
 bool RunsWithOwnQt() {
     try {
-        return NormalFileExists(ExecutableFolder() + "/qt.conf");
+        return NormalFileExists(LauncherFolder() + "/qt.conf");
     } catch (const PlatformError&) {
         return false;
     }

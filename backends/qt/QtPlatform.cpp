@@ -5,7 +5,7 @@
 
 namespace zuk {
 
-std::string QtPlatform::ApplicationFolder() { return ExecutableFolder(); }
+std::string QtPlatform::ApplicationFolder() { return LauncherFolder(); }
 
 std::int32_t QtPlatform::LaunchProgram(const std::string& commandLine, int windowStyle) {
     return LaunchCommandLine(commandLine, windowStyle);

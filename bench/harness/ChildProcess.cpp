@@ -1,16 +1,15 @@
 #include "bench/harness/ChildProcess.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <stdexcept>
 #include <system_error>
+
+#include "libs/posix/Spawn.h"
 
 extern char** environ;
 
@@ -29,40 +28,20 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
     return merged;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-void Check(int error, const std::string& what) {
-    if (error != 0) throw std::system_error(error, std::generic_category(), what);
-}
-
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& errorLog,
                            const std::vector<std::string>& extraEnvironment) {
-    std::vector<std::string> arguments = argv;
-    std::vector<std::string> environment = MergedEnvironment(extraEnvironment);
-    const std::vector<char*> argvPointers = Pointers(arguments);
-    const std::vector<char*> envPointers = Pointers(environment);
-
-    posix_spawn_file_actions_t actions;
-    Check(posix_spawn_file_actions_init(&actions), "preparing to start " + argv.front());
-    struct ActionsGuard {
-        posix_spawn_file_actions_t* actions;
-        ~ActionsGuard() { posix_spawn_file_actions_destroy(actions); }
-    } guard{&actions};
-    Check(posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0), "stdin");
-    Check(posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0), "stdout");
-    Check(posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                           0644),
-          "stderr");
-
-    Check(posix_spawn(&pid_, argvPointers[0], &actions, nullptr, argvPointers.data(), envPointers.data()),
-          "starting " + argv.front());
+    SpawnOptions options;
+    options.input = StreamTarget::DevNull();
+    options.output = StreamTarget::DevNull();
+    options.error = StreamTarget::AppendFile(errorLog, 0644);
+    options.environment = MergedEnvironment(extraEnvironment);
+    try {
+        pid_ = Spawn(argv.front(), argv, options);
+    } catch (const SpawnError& error) {
+        throw std::system_error(error.code(), "starting " + argv.front());
+    }
 }
 
 ChildProcess::~ChildProcess() {

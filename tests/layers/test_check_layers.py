@@ -39,6 +39,8 @@ WRONG = [
     ("libs/text/Utf8.cpp", '#include "libs/zip/ZipDirectory.h"', "from libs/zip/, which libs/text/ may not include"),
     ("medium/windows/unzip/main.cpp", '#include "backends/windows/WinPlatform.h"',
      "from backends/windows/, which medium/windows/unzip/ may not include"),
+    ("medium/linux/unzip/MessageOutput.cpp", '#include "backends/posix/PosixSystem.h"',
+     "from backends/posix/, which medium/linux/unzip/ may not include"),
     ("medium/unzip/Tool.cpp", "#include <windows.h>", "(windows), which medium/unzip/ may not include"),
     ("tools/medium-check/main.cpp", '#include "backends/qt/QtPlatform.h"',
      "from backends/qt/, which tools/medium-check/ may not include"),

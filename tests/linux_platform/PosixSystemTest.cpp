@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/linux_platform/TempFolder.h"
-#include "backends/posix/PosixPath.h"
+#include "libs/posix/ProgramFolder.h"
 #include "backends/posix/PosixSystem.h"
 
 namespace zuk::test {

@@ -1,16 +1,12 @@
 #include "medium/linux/unzip/MessageOutput.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <system_error>
 
-#include "backends/posix/PosixSystem.h"
-
-extern char** environ;
+#include "libs/posix/ProgramFolder.h"
+#include "libs/posix/Spawn.h"
 
 namespace zuk::unzip {
 
@@ -46,19 +42,14 @@ void MessageOutput::ShowFailure(const std::string& line) {
         return;
     }
     if (::access(script.c_str(), R_OK) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("sh"), script.data(), const_cast<char*>("--error"),
-                    const_cast<char*>(kWindowTitle), const_cast<char*>(line.c_str()), nullptr};
-    pid_t child = 0;
-    const int started = ::posix_spawn(&child, "/bin/sh", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return;
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    SpawnOptions options;
+    options.input = StreamTarget::DevNull();
+    options.output = StreamTarget::DevNull();
+    options.error = StreamTarget::DevNull();
+    try {
+        WaitForExit(Spawn("/bin/sh", {"sh", script, "--error", kWindowTitle, line}, options));
+    } catch (const std::system_error&) {
+        // No window then: the line is on the standard error already.
     }
 }
 
