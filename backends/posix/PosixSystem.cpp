@@ -35,7 +35,7 @@ std::string ExecutableFolder() {
     std::vector<char> buffer(256);
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) throw PlatformError(std::string(kCannotFindProgramFolder) + ": " + ErrnoText(errno));
+        if (length < 0) throw PlatformError(CannotFindProgramFolderText(ErrnoText(errno)));
         if (static_cast<std::size_t>(length) < buffer.size())
             return ParentFolder(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
         buffer.resize(buffer.size() * 2);  // the link may have been cut short

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/interfaces/CommandLineRule.h"
+#include "core/interfaces/LauncherTexts.h"
 #include "core/interfaces/Platform.h"
 #include "backends/posix/ChildReaper.h"
 #include "libs/posix/ErrnoText.h"
@@ -18,7 +18,7 @@ namespace zuk {
 namespace {
 
 [[noreturn]] void ThrowCannotStart(const std::string& file, int error) {
-    throw PlatformError(CannotStartMessage(file, ErrnoText(error)));
+    throw PlatformError(CannotStartText(file, ErrnoText(error)));
 }
 
 class SpawnAttributes {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <system_error>
 
 #include "tools/medium-check/Interruption.h"
+#include "libs/posix/ErrnoText.h"
 
 extern char** environ;
 
@@ -46,12 +46,12 @@ ToolOutcome RunTool(const std::vector<std::string>& argv, const std::string& out
 
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, argv.front().c_str(), actions.Get(), nullptr, args.data(), environ);
-    if (error != 0) throw std::runtime_error(argv.front() + ": " + std::generic_category().message(error));
+    if (error != 0) throw std::runtime_error(argv.front() + ": " + ErrnoText(error));
 
     int status = 0;
     bool stopped = false;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) throw std::runtime_error(argv.front() + ": " + std::generic_category().message(errno));
+        if (errno != EINTR) throw std::runtime_error(argv.front() + ": " + ErrnoText(errno));
         // A signal meant for the check alone ends the tool too.
         if (InterruptingSignal() != 0 && !stopped) stopped = ::kill(pid, SIGTERM) == 0;
     }
