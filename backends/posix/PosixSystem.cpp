@@ -36,7 +36,7 @@ std::string LauncherFolder() {
     try {
         return ExecutableFolder();
     } catch (const std::system_error& error) {
-        throw PlatformError(std::string(kCannotFindProgramFolder) + ": " + ErrnoText(error.code().value()));
+        throw PlatformError(CannotFindProgramFolderText(ErrnoText(error.code().value())));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "backends/posix/ProcessSpawner.h"
 
-#include "core/interfaces/CommandLineRule.h"
+#include "core/interfaces/LauncherTexts.h"
 #include "core/interfaces/Platform.h"
 #include "backends/posix/ChildReaper.h"
 #include "backends/posix/LastStartedProcess.h"
@@ -22,7 +22,7 @@ std::int32_t SpawnProcess(const LaunchPlan& plan) {
     try {
         child = Spawn(plan.file, plan.argv, options);
     } catch (const SpawnError& error) {
-        throw PlatformError(CannotStartMessage(plan.file, ErrnoText(error.Errno())));
+        throw PlatformError(CannotStartText(plan.file, ErrnoText(error.Errno())));
     }
     // The descriptor first: until the reaper has collected the child, its ID
     // cannot pass to another process, so this one names the child for sure.

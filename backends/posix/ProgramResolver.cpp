@@ -50,10 +50,6 @@ LaunchPlan PlanFor(const std::string& file, const std::vector<std::string>& argu
     return plan;
 }
 
-std::string CannotStart(std::string_view program, std::string_view reason) {
-    return CannotStartMessage(program, reason);
-}
-
 }  // namespace
 
 std::optional<std::string> WhyNotRunnable(const std::string& path) {
@@ -92,7 +88,7 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
 
 LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::string>& arguments,
                           std::string_view searchPath) {
-    if (program.empty()) throw PlatformError(CannotStart("", kNoProgramNamed));
+    if (program.empty()) throw PlatformError(CannotStartText("", kNoProgramNamed));
 
     std::string reason;
     if (program.find('/') == std::string::npos) {
@@ -111,11 +107,11 @@ LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::str
     if (IsDocumentViewer(program)) {
         auto opener = FindOnSearchPath(kDefaultApplicationOpener, searchPath);
         if (!opener)
-            throw PlatformError(CannotStart(kDefaultApplicationOpener, ErrnoText(ENOENT)) + " (" + kOpensDocumentsFor +
-                                " " + program + ")");
+            throw PlatformError(CannotStartText(kDefaultApplicationOpener, ErrnoText(ENOENT)) + " (" +
+                                kOpensDocumentsFor + " " + program + ")");
         return PlanFor(*opener, arguments);
     }
-    throw PlatformError(CannotStart(program, reason));
+    throw PlatformError(CannotStartText(program, reason));
 }
 
 LaunchPlan PlanLaunch(std::string_view commandLine, std::string_view searchPath) {

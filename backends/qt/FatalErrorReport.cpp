@@ -10,7 +10,8 @@
 namespace zuk {
 
 void ReportFatalError(QWidget* parent, const std::string& what) {
-    const QString text = QString::fromUtf8(kFatalErrorReport) + QStringLiteral("\n\n") + QString::fromUtf8(what.c_str());
+    // A NUL ends the reason, as it does in the Windows message box.
+    const QString text = QString::fromStdString(FatalErrorReportText(what.c_str(), "\n"));
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();

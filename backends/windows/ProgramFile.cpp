@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/interfaces/LauncherTexts.h"
 #include "libs/windows/WideText.h"
 
 namespace zuk {
@@ -55,7 +56,7 @@ DWORD FileError(const std::wstring& path) {
 }  // namespace
 
 PlatformError CannotStart(const std::string& program, unsigned long errorCode) {
-    return PlatformError(CannotStartMessage(program, SystemMessage(errorCode)));
+    return PlatformError(CannotStartText(program, SystemMessage(errorCode)));
 }
 
 ProgramFile ResolveProgramFile(const std::string& commandLine) {

@@ -249,7 +249,7 @@ void WinForm1Window::OnClick(HWND button) {
 
 void WinForm1Window::ReportFailure(const char* what) {
     failed_ = true;
-    const std::wstring text = Utf8ToWide(std::string(kFatalErrorReport) + "\r\n\r\n" + what);
+    const std::wstring text = Utf8ToWide(FatalErrorReportText(what, "\r\n"));
     MessageBoxW(window_, text.c_str(), Utf8ToWide(kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
     PostQuitMessage(1);
 }

@@ -27,7 +27,7 @@ std::string WinPlatform::ApplicationFolder() {
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
-            throw PlatformError(std::string(kCannotFindProgramFolder) + ": " + SystemMessage(GetLastError()));
+            throw PlatformError(CannotFindProgramFolderText(SystemMessage(GetLastError())));
         if (length < path.size()) {
             path.resize(length);
             break;

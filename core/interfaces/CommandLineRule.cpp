@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/interfaces/LauncherTexts.h"
 #include "libs/text/AsciiCase.h"
 
 namespace zuk {
@@ -116,10 +115,6 @@ std::string LineForProcessCreation(std::string_view commandLine, const ProgramPa
     quoted += kQuote;
     quoted += line.substr(program.size());
     return quoted;
-}
-
-std::string CannotStartMessage(std::string_view program, std::string_view reason) {
-    return CannotStartText(std::string(program), std::string(reason));
 }
 
 }  // namespace zuk

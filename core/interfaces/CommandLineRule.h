@@ -55,7 +55,4 @@ std::string_view TextUpToNul(std::string_view text);
 // byte. Any other line is returned as it is (up to its first NUL).
 std::string LineForProcessCreation(std::string_view commandLine, const ProgramPart& part);
 
-// The message of a program that cannot be started, with the system's reason.
-std::string CannotStartMessage(std::string_view program, std::string_view reason);
-
 }  // namespace zuk

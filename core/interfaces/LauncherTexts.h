@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zuk {
 
@@ -35,9 +36,26 @@ inline constexpr const char* kFolderPathTooLong =
 inline constexpr const char* kFolderNotFound = "A pasta indicada não existe. Escolha outra pasta.";
 inline constexpr const char* kNotAFolder = "O nome indicado não é de uma pasta. Escolha uma pasta.";
 
-// "Não foi possível iniciar "program": reason".
-inline std::string CannotStartText(const std::string& program, const std::string& reason) {
-    return std::string(kCannotStartProgram) + " \"" + program + "\": " + reason;
+// "Não foi possível iniciar "program": reason": the one text for a program
+// that cannot be started, on every system; the reason is the system's own
+// wording of its error, or one of the reasons above.
+inline std::string CannotStartText(std::string_view program, std::string_view reason) {
+    return std::string(kCannotStartProgram) + " \"" + std::string(program) + "\": " + std::string(reason);
+}
+
+// The report that ends the launcher: its first paragraph, an empty line and
+// the reason. `lineBreak` is the one the system's message box expects.
+inline std::string FatalErrorReportText(std::string_view reason, std::string_view lineBreak) {
+    std::string text(kFatalErrorReport);
+    text += lineBreak;
+    text += lineBreak;
+    text += reason;
+    return text;
+}
+
+// "Não foi possível obter a pasta do programa: reason".
+inline std::string CannotFindProgramFolderText(std::string_view reason) {
+    return std::string(kCannotFindProgramFolder) + ": " + std::string(reason);
 }
 
 // "Não foi possível procurar "path": reason".

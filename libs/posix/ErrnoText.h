@@ -1,4 +1,6 @@
-// Error texts of this system, as strerror words them.
+// The one wording of a system error on Linux, as strerror gives it (in the
+// language the C library is set to; "Unknown error N" for a number it does
+// not know), for every text built around an errno value.
 #pragma once
 
 #include <string>

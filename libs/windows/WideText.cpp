@@ -24,17 +24,19 @@ std::string WideToUtf8(std::wstring_view text) {
     return narrow;
 }
 
-std::string SystemMessage(unsigned long errorCode) {
+std::wstring SystemMessageWide(unsigned long errorCode) {
     wchar_t* buffer = nullptr;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, errorCode, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     const LocalMemory owner(buffer);
-    if (length == 0) return "error " + std::to_string(errorCode);
+    if (length == 0) return L"erro do sistema " + std::to_wstring(errorCode);
     std::wstring_view text(buffer, length);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.remove_suffix(1);
-    return WideToUtf8(text);
+    return std::wstring(text);
 }
+
+std::string SystemMessage(unsigned long errorCode) { return WideToUtf8(SystemMessageWide(errorCode)); }
 
 }  // namespace zuk

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "libs/zip/ArchiveTexts.h"
 #include "libs/zip/Methods.h"
 
 namespace zuk::zip {
@@ -50,7 +51,7 @@ private:
                            (system_ == TargetSystem::Windows
                                 ? "\" dariam no mesmo nome no Windows, onde maiúsculas e minúsculas não se distinguem; "
                                 : "\" dariam no mesmo nome; ") +
-                           "nada foi descompactado");
+                           std::string(kNothingUnpacked));
     }
 
     TargetSystem system_;
@@ -101,9 +102,7 @@ ArchivePlan PlanArchive(const ArchiveSource& archive, TargetSystem system) {
         // A link made in the target could lead the next entry, or the user,
         // out of it; the simulator needs none.
         if (system == TargetSystem::Linux && IsSymbolicLink(entry))
-            throw ArchiveError("a entrada \"" + item.name +
-                               "\" foi recusada: é uma ligação simbólica, que este programa não cria; nada foi "
-                               "descompactado");
+            throw ArchiveError(RefusedEntryText(item.name, "é uma ligação simbólica, que este programa não cria"));
         places.Add(item);
         plan.entries.push_back(std::move(item));
     }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "libs/zip/ArchiveTexts.h"
+
 namespace zuk::zip {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 
 [[noreturn]] void Damaged(const std::string& name, const std::string& what) {
-    throw ArchiveError("arquivo ZIP danificado: \"" + name + "\" " + what);
+    throw ArchiveError(DamagedText("\"" + name + "\" " + what));
 }
 
 std::string ZlibCode(int status) {

@@ -8,6 +8,7 @@
 
 #include "libs/text/Utf8.h"
 #include "libs/text/WindowsNameKey.h"
+#include "libs/zip/ArchiveTexts.h"
 
 namespace zuk::zip {
 
@@ -80,7 +81,7 @@ std::string UnicodePathField(const ZipEntry& entry) {
 }
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& why) {
-    throw ArchiveError("a entrada \"" + name + "\" foi recusada: " + why + "; nada foi descompactado");
+    throw ArchiveError(RefusedEntryText(name, why));
 }
 
 }  // namespace

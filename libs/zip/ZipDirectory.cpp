@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "libs/zip/ArchiveTexts.h"
+
 namespace zuk::zip {
 
 void MemorySource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
@@ -54,8 +56,10 @@ bool Fits(const ArchiveSource& archive, std::uint64_t offset, std::uint64_t leng
     return offset <= archive.Size() && length <= archive.Size() - offset;
 }
 
+constexpr const char* kDirectoryOutside = "o diretório central está fora do arquivo";
+
 [[noreturn]] void Damaged(const std::string& what) {
-    throw ArchiveError("arquivo ZIP danificado: " + what);
+    throw ArchiveError(DamagedText(what));
 }
 
 [[noreturn]] void Split() {
@@ -155,8 +159,9 @@ void ApplyZip64Extra(ZipEntry& entry, std::uint32_t& disk) {
         if (id == kZip64ExtraId) {
             std::size_t field = at + 4;
             const std::size_t fieldEnd = field + length;
+            const auto damagedField = [&] { Damaged("o campo ZIP64 de \"" + entry.rawName + "\" está incompleto"); };
             const auto take64 = [&](std::uint64_t& value) {
-                if (field + 8 > fieldEnd) Damaged("o campo ZIP64 de \"" + entry.rawName + "\" está incompleto");
+                if (field + 8 > fieldEnd) damagedField();
                 value = extra.U64(field);
                 field += 8;
             };
@@ -164,7 +169,7 @@ void ApplyZip64Extra(ZipEntry& entry, std::uint32_t& disk) {
             if (needCompressed) take64(entry.compressedSize);
             if (needOffset) take64(entry.localHeaderOffset);
             if (needDisk) {
-                if (field + 4 > fieldEnd) Damaged("o campo ZIP64 de \"" + entry.rawName + "\" está incompleto");
+                if (field + 4 > fieldEnd) damagedField();
                 disk = extra.U32(field);
             }
             return;
@@ -178,7 +183,7 @@ void ApplyZip64Extra(ZipEntry& entry, std::uint32_t& disk) {
 
 ZipDirectory ReadDirectory(const ArchiveSource& archive) {
     const EndRecord end = ReadEndRecords(archive);
-    if (end.directorySize > end.position) Damaged("o diretório central está fora do arquivo");
+    if (end.directorySize > end.position) Damaged(kDirectoryOutside);
 
     ZipDirectory directory;
     directory.rawComment = end.comment;
@@ -189,12 +194,12 @@ ZipDirectory ReadDirectory(const ArchiveSource& archive) {
     if (end.directoryOffset <= directory.directoryStart) {
         directory.bytesInFront = directory.directoryStart - end.directoryOffset;
     } else if (end.entries == 0 || Read(archive, directory.directoryStart, 4, "").U32(0) != kCentralSignature) {
-        Damaged("o diretório central está fora do arquivo");
+        Damaged(kDirectoryOutside);
     }
     // Else an offset past the directory's place: zip -fz writing to a pipe
     // states all ones there and no ZIP64 end record. The directory is found
     // where its size puts it, and the entries' own offsets are taken as they are.
-    const Block central = Read(archive, directory.directoryStart, end.directorySize, "o diretório central está fora do arquivo");
+    const Block central = Read(archive, directory.directoryStart, end.directorySize, kDirectoryOutside);
 
     directory.entries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(end.entries, central.Size() / kCentralSize)));
     std::size_t at = 0;

@@ -38,7 +38,7 @@ void MakeFolderPath(UnzipSystem& system, const std::string& path, const std::str
     const Outcome outcome = system.MakeFolder(path);
     if (outcome.Ok()) return;
     if (outcome.kind == Outcome::AlreadyThere && system.Examine(path, shown) == Found::Folder) return;
-    if (outcome.kind == Outcome::AlreadyThere) Fail(kCannotWrite, "\"" + shown + "\" já existe e não é uma pasta");
+    if (outcome.kind == Outcome::AlreadyThere) FailNotAFolder(shown);
     FailWrite(shown, outcome.kind == Outcome::PathMissing && !firstFailure.empty() ? firstFailure : outcome.reason);
 }
 

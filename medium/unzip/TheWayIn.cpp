@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "libs/zip/ArchiveTexts.h"
 #include "medium/unzip/Failure.h"
 
 namespace zuk::unzip {
@@ -20,11 +21,11 @@ void CheckTheWayIn(UnzipSystem& system, const std::string& target, const std::st
     const char sep = system.Separator();
     const auto refuseLink = [](const std::string& where) {
         Fail(kCannotWrite, "\"" + where + "\" é uma junção ou ligação simbólica, que levaria arquivos para fora da "
-                           "pasta de destino; nada foi descompactado");
+                           "pasta de destino; " + std::string(zip::kNothingUnpacked));
     };
     const Found top = system.Examine(target, shown);
     if (top == Found::Link) refuseLink(shown);
-    if (top == Found::File) Fail(kCannotWrite, "\"" + shown + "\" já existe e não é uma pasta");
+    if (top == Found::File) FailNotAFolder(shown);
     if (top == Found::Nothing) return;  // nothing below it either
 
     // Folders already seen, by their path; a folder that is not there ends
@@ -40,8 +41,8 @@ void CheckTheWayIn(UnzipSystem& system, const std::string& target, const std::st
             const Found found = system.Examine(target + sep + relative, place);
             if (found == Found::Link) refuseLink(place);
             if (found == Found::Nothing) break;
-            if (folderHere && found == Found::File) Fail(kCannotWrite, "\"" + place + "\" já existe e não é uma pasta");
-            if (!folderHere && found == Found::Folder) Fail(kCannotWrite, "\"" + place + "\" já existe e é uma pasta");
+            if (folderHere && found == Found::File) FailNotAFolder(place);
+            if (!folderHere && found == Found::Folder) FailIsAFolder(place);
             if (folderHere) folders.insert(relative);
         }
     }

@@ -1,4 +1,5 @@
 #include "core/interfaces/CommandLineRule.h"
+#include "core/interfaces/LauncherTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +118,8 @@ TEST(LineForProcessCreation, QuotesAnUnquotedProgramPartWithBlanksAndKeepsTheRes
     }
 }
 
-TEST(CannotStartMessage, NamesTheProgramAndTheSystemsReason) {
-    EXPECT_EQ(CannotStartMessage(R"(D:\Utils\unzip.exe)", "O sistema não pode encontrar o arquivo especificado."),
+TEST(CannotStartText, NamesTheProgramAndTheSystemsReason) {
+    EXPECT_EQ(CannotStartText(R"(D:\Utils\unzip.exe)", "O sistema não pode encontrar o arquivo especificado."),
               "Não foi possível iniciar \"D:\\Utils\\unzip.exe\": O sistema não pode encontrar o arquivo especificado.");
 }
 

@@ -10,6 +10,7 @@ Linux has: the permission bits, links on the way in, a folder that cannot be
 written, a move that fails midway over an earlier ZUK, and a full disk.
 """
 
+import errno
 import io
 import os
 import pathlib
@@ -225,6 +226,20 @@ class WhatIsThere(Fixture):
                 before = files_in(away)
                 self.assert_failed(run_tool(archive, folder), f'"{shown}" {link_message}')
                 self.assertEqual(files_in(away), before)
+
+    def test_an_archive_that_cannot_be_read_gives_the_systems_reason(self):
+        case = self.case("unreadable")
+        folder = case / "ZUK"
+        for name, make, line in [
+            ("missing", lambda path: None, 'não foi possível abrir "{}": ' + os.strerror(errno.ENOENT)),
+            ("a folder", lambda path: path.mkdir(), 'não foi possível ler "{}": ' + os.strerror(errno.EISDIR)),
+        ]:
+            with self.subTest(archive=name):
+                archive = case / f"{name} é.zip"
+                make(archive)
+                status, out, err = run_tool(archive, folder)
+                self.assertEqual((status, err), (2, f"unzip: {line.format(archive)}\n"), out)
+                self.assertFalse(folder.exists())
 
     def test_a_folder_that_cannot_be_written_gives_the_systems_reason(self):
         case = self.case("readonly")

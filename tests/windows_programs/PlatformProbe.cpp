@@ -8,6 +8,9 @@
 //                                         whether the wait's open finds the
 //                                         program and whether its wait
 //                                         returns: "open 1 wait 1"
+//   PlatformProbe message CODE            the system's wording of the error
+//                                         code, as every Windows program of
+//                                         the project gives it
 // A PlatformError prints "error: " and its text, with exit code 1.
 #include <windows.h>
 
@@ -39,6 +42,8 @@ int wmain(int argc, wchar_t** argv) {
             Print(platform.FileExists(first) ? "1" : "0");
         } else if (command == L"env" && argc == 3) {
             Print('[' + platform.GetEnvironmentValue(first) + ']');
+        } else if (command == L"message" && argc == 3) {
+            Print(zuk::SystemMessage(std::stoul(first)));
         } else if (command == L"launch" && argc == 4) {
             Print(std::to_string(platform.LaunchProgram(zuk::WideToUtf8(argv[3]), std::stoi(first))));
         } else if (command == L"held" && argc == 4) {

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The Windows platform interface under Wine, one operation at a time through
 ZukPlatformProbe: the application folder (a drive root keeps its backslash),
-the file lookup by normal attributes, environment values, and program starts
-with the exact command line or an error naming the missing program."""
+the file lookup by normal attributes, environment values, program starts
+with the exact command line or an error naming the missing program, and the
+wording of a system error code."""
 
 import os
 import shutil
@@ -112,6 +113,17 @@ class WinPlatform(unittest.TestCase):
                 self.assertTrue(out.startswith(f'error: Não foi possível iniciar "{program}": '), out)
                 self.assertRegex(out.lower(), "not found")
 
+
+    def test_system_error_wording(self):
+        # The system's own text without its line break, and for a code it has
+        # no text for (one with the customer bit set) the project's own words.
+        for code, expected in [
+            (2, "File not found."),  # ERROR_FILE_NOT_FOUND
+            (5, "Access denied."),  # ERROR_ACCESS_DENIED
+            (0x2000ABCD, f"erro do sistema {0x2000ABCD}"),
+        ]:
+            with self.subTest(code=code):
+                self.assertEqual(self.run_probe("message", str(code)), (expected, 0))
 
 if __name__ == "__main__":
     unittest.main()

@@ -10,12 +10,12 @@
 #include <climits>
 #include <memory>
 #include <sstream>
-#include <system_error>
 #include <vector>
 
 #include "tools/medium-check/ExternalTool.h"
 #include "tools/medium-check/Interruption.h"
 #include "libs/posix/UniqueFd.h"
+#include "libs/posix/ErrnoText.h"
 
 namespace zuk::mediumcheck {
 
@@ -26,12 +26,14 @@ namespace {
 constexpr off_t kVolumeDescriptorOffset = 16 * 2048;
 constexpr std::string_view kIsoStandardId = "CD001";
 
+constexpr const char* kNeitherFolderNorImage = ": não é uma pasta nem uma imagem ISO 9660";
+
 std::string Reason(int error) {
     switch (error) {
         case ENOENT: return "não existe";
         case EACCES: return "sem permissão de leitura";
         case ENOTDIR: return "um dos nomes do caminho não é uma pasta";
-        default: return std::generic_category().message(error);
+        default: return ErrnoText(error);
     }
 }
 
@@ -48,7 +50,7 @@ void ExpectIsoImage(const std::string& path, const std::string& given) {
     const ssize_t got = ::pread(file.Get(), id.data(), id.size(), kVolumeDescriptorOffset);
     if (got < 0) throw MediumUnreadable(given + ": " + Reason(errno));
     if (got != static_cast<ssize_t>(id.size()) || std::string_view(id.data() + 1, 5) != kIsoStandardId)
-        throw MediumUnreadable(given + ": não é uma pasta nem uma imagem ISO 9660");
+        throw MediumUnreadable(given + kNeitherFolderNorImage);
 }
 
 // xorriso takes an image whose directories it cannot find for an empty
@@ -119,7 +121,7 @@ Medium OpenMedium(const std::string& given) {
         return medium;
     }
     if (!S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode))
-        throw MediumUnreadable(given + ": não é uma pasta nem uma imagem ISO 9660");
+        throw MediumUnreadable(given + kNeitherFolderNorImage);
 
     ExpectIsoImage(path, given);
     medium.image = true;

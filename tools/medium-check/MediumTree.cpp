@@ -9,11 +9,11 @@
 #include <array>
 #include <cerrno>
 #include <memory>
-#include <system_error>
 
 #include "tools/medium-check/NameFolding.h"
 #include "libs/posix/UniqueFd.h"
 #include "libs/text/WindowsNameKey.h"
+#include "libs/posix/ErrnoText.h"
 
 namespace zuk::mediumcheck {
 
@@ -107,7 +107,7 @@ std::string FileProblem(const View& view, const std::vector<std::string>& parts,
         case NameMatch::Same: break;
     }
     struct stat info {};
-    if (::stat(located.path.c_str(), &info) != 0) return expected + ": " + std::generic_category().message(errno);
+    if (::stat(located.path.c_str(), &info) != 0) return expected + ": " + ErrnoText(errno);
     if (S_ISDIR(info.st_mode)) return expected + " é uma pasta, não um arquivo";
     if (!S_ISREG(info.st_mode)) return expected + " não é um arquivo comum";
     return {};

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "libs/posix/ErrnoText.h"
+
 namespace zuk::mediumcheck {
 
 ScratchFolder::ScratchFolder() {
@@ -16,7 +18,7 @@ ScratchFolder::ScratchFolder() {
     if (error) base = "/tmp";
     std::string pattern = (base / "medium-check-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("pasta temporária em " + base.string() + ": " + std::generic_category().message(errno));
+        throw std::runtime_error("pasta temporária em " + base.string() + ": " + ErrnoText(errno));
     path_ = pattern;
 }
 

@@ -26,10 +26,10 @@ Outcome Failed(int error) {
 class ArchiveFile : public zip::ArchiveSource {
 public:
     explicit ArchiveFile(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        if (!fd_) FailRead("não foi possível abrir \"" + path + "\"");
+        if (!fd_) FailOpenArchive(path, ErrnoText(errno));
         struct stat info {};
-        if (::fstat(fd_.Get(), &info) != 0) FailRead("não foi possível ler \"" + path + "\"");
-        if (S_ISDIR(info.st_mode)) Fail(kCannotReadArchive, "não foi possível ler \"" + path + "\": " + ErrnoText(EISDIR));
+        if (::fstat(fd_.Get(), &info) != 0) FailReadArchive(path, ErrnoText(errno));
+        if (S_ISDIR(info.st_mode)) FailReadArchive(path, ErrnoText(EISDIR));
         size_ = static_cast<std::uint64_t>(info.st_size);
     }
     std::uint64_t Size() const override { return size_; }
@@ -39,17 +39,13 @@ public:
             const ssize_t got =
                 ::pread(fd_.Get(), into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) FailRead("não foi possível ler \"" + path_ + "\"");
-            if (got == 0) Fail(kCannotReadArchive, "\"" + path_ + "\" terminou antes do esperado");
+            if (got < 0) FailReadArchive(path_, ErrnoText(errno));
+            if (got == 0) FailArchiveCut(path_);
             done += static_cast<std::size_t>(got);
         }
     }
 
 private:
-    [[noreturn]] static void FailRead(const std::string& what) {
-        const int error = errno;
-        Fail(kCannotReadArchive, what + ": " + ErrnoText(error));
-    }
     std::string path_;
     UniqueFd fd_;
     std::uint64_t size_ = 0;
@@ -121,8 +117,7 @@ std::string PosixUnzipSystem::FullFolder(const std::string& folder) {
         std::vector<char> buffer(4096);
         while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
             const int error = errno;
-            if (error != ERANGE)
-                Fail(kCannotWrite, "a pasta \"" + folder + "\" não pode ser usada: " + ErrnoText(error));
+            if (error != ERANGE) FailFolderUnusable(folder, ErrnoText(error));
             buffer.resize(buffer.size() * 2);
         }
         base = buffer.data();
@@ -183,7 +178,7 @@ Found PosixUnzipSystem::Examine(const std::string& path, const std::string& show
     if (::fstatat(place.folder, place.path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return Found::Nothing;
-        Fail(kCannotWrite, "não foi possível examinar \"" + shown + "\": " + ErrnoText(error));
+        FailExamine(shown, ErrnoText(error));
     }
     if (S_ISLNK(info.st_mode)) return Found::Link;
     return S_ISDIR(info.st_mode) ? Found::Folder : Found::File;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "libs/windows/WinText.h"
+#include "libs/windows/WideText.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     const DWORD attributes = GetFileAttributesW(document.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         const DWORD code = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_FILE_NOT_FOUND;
-        return Tell(L"O documento não foi encontrado:\n" + document + L"\n\n" + zuk::medium::SystemReason(code));
+        return Tell(L"O documento não foi encontrado:\n" + document + L"\n\n" + zuk::SystemMessageWide(code));
     }
 
     // The shell's handlers may be COM objects that want an apartment.
@@ -63,5 +63,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
         return Tell(L"Não há neste computador um programa para abrir arquivos PDF, por isso este documento não "
                     L"pode ser aberto:\n" +
                     document + L"\n\nInstale um leitor de PDF e tente de novo.");
-    return Tell(L"Não foi possível abrir o documento:\n" + document + L"\n\n" + zuk::medium::SystemReason(code));
+    return Tell(L"Não foi possível abrir o documento:\n" + document + L"\n\n" + zuk::SystemMessageWide(code));
 }

@@ -2,31 +2,22 @@
 
 #include <algorithm>
 
-#include "libs/windows/WinText.h"
 #include "medium/unzip/Failure.h"
 #include "libs/windows/WideText.h"
 
 namespace zuk::unzip {
-
-namespace {
-
-[[noreturn]] void FailRead(const std::string& what, DWORD code) {
-    Fail(kCannotReadArchive, what + ": " + WideToUtf8(medium::SystemReason(code)));
-}
-
-}  // namespace
 
 ArchiveFile::ArchiveFile(const std::wstring& path, const std::string& shown) : shown_(shown) {
     file_.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
     if (!file_) {
         const DWORD code = GetLastError();
-        FailRead("não foi possível abrir \"" + shown + "\"", code);
+        FailOpenArchive(shown, SystemMessage(code));
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file_.Get(), &size)) {
         const DWORD code = GetLastError();
-        FailRead("não foi possível ler \"" + shown + "\"", code);
+        FailReadArchive(shown, SystemMessage(code));
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
 }
@@ -42,9 +33,9 @@ void ArchiveFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) con
         DWORD got = 0;
         if (!ReadFile(file_.Get(), into.data() + done, want, &got, &where)) {
             const DWORD code = GetLastError();  // before the text is built, which may call the system
-            FailRead("não foi possível ler \"" + shown_ + "\"", code);
+            FailReadArchive(shown_, SystemMessage(code));
         }
-        if (got == 0) Fail(kCannotReadArchive, "\"" + shown_ + "\" terminou antes do esperado");
+        if (got == 0) FailArchiveCut(shown_);
         done += got;
     }
 }

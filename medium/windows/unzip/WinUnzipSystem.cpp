@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "libs/windows/WinText.h"
 #include "medium/windows/unzip/ArchiveFile.h"
 #include "medium/unzip/Failure.h"
 #include "libs/windows/WideText.h"
@@ -12,14 +11,12 @@ namespace zuk::unzip {
 
 namespace {
 
-std::string Reason(DWORD code) { return WideToUtf8(medium::SystemReason(code)); }
-
 // The outcome of a call that has just failed, its code read first.
 Outcome Failed() {
     const DWORD code = GetLastError();
-    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return {Outcome::AlreadyThere, Reason(code)};
-    if (code == ERROR_PATH_NOT_FOUND) return {Outcome::PathMissing, Reason(code)};
-    return {Outcome::Failed, Reason(code)};
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return {Outcome::AlreadyThere, SystemMessage(code)};
+    if (code == ERROR_PATH_NOT_FOUND) return {Outcome::PathMissing, SystemMessage(code)};
+    return {Outcome::Failed, SystemMessage(code)};
 }
 
 class WinOutputFile : public OutputFile {
@@ -43,7 +40,7 @@ public:
 private:
     [[noreturn]] void FailHere() const {
         const DWORD code = GetLastError();
-        FailWrite(shown_, Reason(code));
+        FailWrite(shown_, SystemMessage(code));
     }
     FileHandle file_;
     std::string shown_;
@@ -78,7 +75,7 @@ std::unique_ptr<zip::ArchiveSource> WinUnzipSystem::OpenArchive(const std::strin
 std::string WinUnzipSystem::FullFolder(const std::string& folder) {
     const std::wstring wide = Utf8ToWide(folder);
     const auto refuse = [&](DWORD code) {
-        Fail(kCannotWrite, "a pasta \"" + folder + "\" não pode ser usada: " + Reason(code));
+        FailFolderUnusable(folder, SystemMessage(code));
     };
     DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (length == 0) refuse(GetLastError());
@@ -117,7 +114,7 @@ Found WinUnzipSystem::Examine(const std::string& path, const std::string& shown)
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return Found::Nothing;
-        Fail(kCannotWrite, "não foi possível examinar \"" + shown + "\": " + Reason(code));
+        FailExamine(shown, SystemMessage(code));
     }
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Found::Link;
     return attributes & FILE_ATTRIBUTE_DIRECTORY ? Found::Folder : Found::File;
