@@ -83,7 +83,6 @@ WINE_PIECES = [
     ("Window set-up at its DPI (icons and font for the DPI)", "ZUK_BENCH_NO_DPI_SETUP", "off"),
 ]
 LINUX_PIECES = [
-    ("Icon cache (standard icons looked up once, ahead)", "ZUK_BENCH_NO_ICON_CACHE", "off"),
     ("Readied box (the question built while waiting)", "ZUK_BENCH_NO_READIED_BOX", "off"),
     ("Late teardown (the dialog deleted after the action)", "ZUK_BENCH_NO_LATE_TEARDOWN", "off"),
 ]
