@@ -6,8 +6,12 @@ window goes through a real X server as on a desktop. zukbench takes the
 samples; this script prepares the media, runs the measurements side by side,
 and turns the samples into medians, ratios and the verdict on each target.
 
-Usage: bench.py --linux BUILD --win32 BUILD --tools BUILD --wine-arch i686|x86_64 --wine-setup BUILD
-                --winfloor BUILD --linux-pieces BUILD --wine-pieces BUILD --out FOLDER
+Usage: bench.py --linux BUILD --tools BUILD --out FOLDER [--only NAME,...]
+                [--win32 BUILD --wine-arch i686|x86_64 --wine-setup BUILD --winfloor BUILD --wine-pieces BUILD]
+                [--linux-pieces BUILD]
+
+--only runs the named measurements alone (see MEASUREMENTS); the builds a
+measurement needs are asked for only when it runs.
 
 The two pieces builds are the same programs configured with ZUK_BENCH_SWITCHES=ON:
 they read the environment switches that turn one piece of start-up or of the
@@ -79,7 +83,6 @@ WINE_PIECES = [
     ("Window set-up at its DPI (icons and font for the DPI)", "ZUK_BENCH_NO_DPI_SETUP", "off"),
 ]
 LINUX_PIECES = [
-    ("Icon cache (standard icons looked up once, ahead)", "ZUK_BENCH_NO_ICON_CACHE", "off"),
     ("Readied box (the question built while waiting)", "ZUK_BENCH_NO_READIED_BOX", "off"),
     ("Late teardown (the dialog deleted after the action)", "ZUK_BENCH_NO_LATE_TEARDOWN", "off"),
 ]
@@ -348,10 +351,13 @@ def measure_unpack(harness, medium, chosen, rounds, archive_name):
     samples = harness.run("unpack", os.path.join(medium, "Setup"), chosen, os.path.join(medium, "Utils", "unzip"),
                           os.path.join(medium, "Simulador", "bin", "ZUK.zip"), str(rounds), harness.errors)
     mine, alone = samples["unpack_setup_ns"], samples["unpack_alone_ns"]
+    processor = samples["unpack_setup_cpu_ns"]
     extra_ms = ms(statistics.median(mine) - statistics.median(alone))
     return [[f"Unpacking to the question, {archive_name}", str(len(mine)), spread(mine, ms, "ms"),
              f"{spread(alone, ms, 'ms')} unzip alone", f"{statistics.median(mine) / statistics.median(alone):.2f}",
-             f"≤ +{UNPACK_EXTRA_MS:.0f} ms ({extra_ms:+.1f} ms)", verdict(extra_ms <= UNPACK_EXTRA_MS)]]
+             f"≤ +{UNPACK_EXTRA_MS:.0f} ms ({extra_ms:+.1f} ms)", verdict(extra_ms <= UNPACK_EXTRA_MS)],
+            [f"Setup's own processor time in it, {archive_name}", str(len(processor)), spread(processor, ms, "ms"),
+             "–", "–", "–", "–"]]
 
 
 def measure_unzip_tool(medium, work, rounds, archive_name):
@@ -465,7 +471,8 @@ NOTES = [
     "The i686 build that ships where the machine runs 32-bit code; else the x86_64 build of the same sources "
     "(the row names which).",
     "Unpacking: from Enter in the folder dialog to the question box being shown, against the medium's unzip "
-    "run directly with the same arguments, in turns with it.",
+    "run directly with the same arguments, in turns with it. Setup's own processor time: what all its threads "
+    "ran in that time, from the scheduler's account (/proc/PID/task/*/schedstat), the tool not included.",
     "Utils/unzip alone: the medium's Linux unzip tool against Info-ZIP's unzip (-o), in turns, each unpacking "
     "the archive into a new folder; wall time from starting the program to its end.",
 ]
@@ -486,12 +493,44 @@ PIECE_NOTES = [
 ]
 
 
+# The measurements by the names --only takes, in the order they run, each
+# with the builds it needs besides --linux and --tools.
+MEASUREMENTS = {
+    "paint": [],
+    "click": [],
+    "unpack": [],
+    "unzip": [],
+    "wine": ["wine_arch", "wine_setup", "winfloor"],
+    "wine-pieces": ["wine_arch", "wine_pieces"],
+    "linux-pieces": ["linux_pieces"],
+    "exe": ["win32"],
+}
+
+
+def chosen_measurements(only):
+    if only is None:
+        return list(MEASUREMENTS)
+    names = [name.strip() for name in only.split(",") if name.strip()]
+    unknown = [name for name in names if name not in MEASUREMENTS]
+    if unknown or not names:
+        raise BenchError(f"--only takes names among {', '.join(MEASUREMENTS)}; "
+                         f"not known: {', '.join(unknown) or '(none given)'}")
+    return [name for name in MEASUREMENTS if name in names]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("linux", "win32", "tools", "wine-arch", "wine-setup", "winfloor", "linux-pieces", "wine-pieces",
-                 "out"):
+    for name in ("linux", "tools", "out"):
         parser.add_argument(f"--{name}", required=True)
+    for name in ("win32", "wine-arch", "wine-setup", "winfloor", "linux-pieces", "wine-pieces"):
+        parser.add_argument(f"--{name}")
+    parser.add_argument("--only", help="comma-separated measurements: " + ", ".join(MEASUREMENTS))
     args = parser.parse_args()
+    run = chosen_measurements(args.only)
+    missing = sorted({"--" + need.replace("_", "-") for name in run for need in MEASUREMENTS[name]
+                      if getattr(args, need) is None})
+    if missing:
+        raise BenchError(f"the measurements {', '.join(run)} need {', '.join(missing)}")
 
     work = os.path.join(args.out, "work")
     shutil.rmtree(work, ignore_errors=True)
@@ -522,29 +561,45 @@ def main():
     print("Benchmarking on Xvfb; this takes a minute or two.", file=sys.stderr)
     with XServer() as x:
         harness = Harness(args.tools, work, x.display)
-        attempt("Start to first paint and peak memory", measure_paint, harness, os.path.join(medium, "Setup"), floor)
-        attempt("Click to program start", measure_clicks, harness, medium, floor, recorder, os.path.join(work, "stamp"))
-        attempt("Unpacking, demo archive", measure_unpack, harness, medium, chosen, UNPACK_ROUNDS,
-                archive_name(medium, "demo archive"))
-        attempt("Unpacking, big archive", measure_unpack, harness, big, chosen, BIG_UNPACK_ROUNDS,
-                archive_name(big, "bigger archive"))
-        attempt("Unzip tool, demo archive", measure_unzip_tool, medium, work, UNZIP_TOOL_ROUNDS,
-                archive_name(medium, "demo archive"))
-        attempt("Unzip tool, big archive", measure_unzip_tool, big, work, BIG_UNZIP_TOOL_ROUNDS,
-                archive_name(big, "bigger archive"))
-        attempt("Setup.exe under Wine", measure_wine_paint, harness, args.wine_arch,
-                os.path.join(args.wine_setup, "Setup.exe"), os.path.join(args.winfloor, "WinFloor.exe"),
-                os.path.join(work, "wine"))
-        attempt("Pieces of Setup.exe's start", measure_wine_pieces, harness, args.wine_arch,
-                os.path.join(args.wine_pieces, "Setup.exe"), os.path.join(work, "wine-pieces"), into=piece_rows)
-        attempt("Pieces of the readied box", measure_linux_pieces, harness, medium, args.linux_pieces, chosen,
-                os.path.join(work, "linux-pieces"), into=piece_rows)
-    attempt("Setup.exe", measure_windows_program, os.path.join(args.win32, "Setup.exe"))
+        if "paint" in run:
+            attempt("Start to first paint and peak memory", measure_paint, harness, os.path.join(medium, "Setup"),
+                    floor)
+        if "click" in run:
+            attempt("Click to program start", measure_clicks, harness, medium, floor, recorder,
+                    os.path.join(work, "stamp"))
+        if "unpack" in run:
+            attempt("Unpacking, demo archive", measure_unpack, harness, medium, chosen, UNPACK_ROUNDS,
+                    archive_name(medium, "demo archive"))
+            attempt("Unpacking, big archive", measure_unpack, harness, big, chosen, BIG_UNPACK_ROUNDS,
+                    archive_name(big, "bigger archive"))
+        if "unzip" in run:
+            attempt("Unzip tool, demo archive", measure_unzip_tool, medium, work, UNZIP_TOOL_ROUNDS,
+                    archive_name(medium, "demo archive"))
+            attempt("Unzip tool, big archive", measure_unzip_tool, big, work, BIG_UNZIP_TOOL_ROUNDS,
+                    archive_name(big, "bigger archive"))
+        if "wine" in run:
+            attempt("Setup.exe under Wine", measure_wine_paint, harness, args.wine_arch,
+                    os.path.join(args.wine_setup, "Setup.exe"), os.path.join(args.winfloor, "WinFloor.exe"),
+                    os.path.join(work, "wine"))
+        if "wine-pieces" in run:
+            attempt("Pieces of Setup.exe's start", measure_wine_pieces, harness, args.wine_arch,
+                    os.path.join(args.wine_pieces, "Setup.exe"), os.path.join(work, "wine-pieces"),
+                    into=piece_rows)
+        if "linux-pieces" in run:
+            attempt("Pieces of the readied box", measure_linux_pieces, harness, medium, args.linux_pieces, chosen,
+                    os.path.join(work, "linux-pieces"), into=piece_rows)
+    if "exe" in run:
+        attempt("Setup.exe", measure_windows_program, os.path.join(args.win32, "Setup.exe"))
 
+    about.append(f"Load average {os.getloadavg()[0]:.2f} at the end")
+    if args.only is not None:
+        about.append("Measured here: " + ", ".join(run) + " (--only)")
     notes = [note.format(settle=PAINT_SETTLE_MS) for note in NOTES]
-    report = ["# Setup benchmark", "", *[f"- {line}" for line in about], "", *table(rows), "",
-              *[f"- {note}" for note in notes], "", "## Pieces", "", *pieces_table(piece_rows), "",
-              *[f"- {note}" for note in PIECE_NOTES]]
+    report = ["# Setup benchmark", "", *[f"- {line}" for line in about]]
+    if rows:
+        report += ["", *table(rows), "", *[f"- {note}" for note in notes]]
+    if piece_rows:
+        report += ["", "## Pieces", "", *pieces_table(piece_rows), "", *[f"- {note}" for note in PIECE_NOTES]]
     text = "\n".join(report) + "\n"
     results = os.path.join(args.out, "results.md")
     with open(results, "w") as f:

@@ -8,12 +8,26 @@
 # medians (also saved to <build>/bench/results.md).
 #
 # Usage: bench/run.sh
-#   ZUK_BUILD_DIR  where the builds and results go (default: build/)
-#   ZUK_JOBS       parallel build jobs (default: 2)
+#   ZUK_BUILD_DIR   where the builds and results go (default: build/)
+#   ZUK_JOBS        parallel build jobs (default: 2)
+#   ZUK_BENCH_ONLY  some measurements alone, comma-separated (bench.py's --only:
+#                   paint, click, unpack, unzip, wine, wine-pieces, linux-pieces,
+#                   exe); only the builds they need are made
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZUK_BUILD_DIR:-$top/build}
 jobs=${ZUK_JOBS:-2}
+only=${ZUK_BENCH_ONLY:-}
+
+# True when the measurement runs: all of them run without ZUK_BENCH_ONLY.
+runs() {
+    local name wanted
+    [ -z "$only" ] && return 0
+    for name in ${only//,/ }; do
+        for wanted in "$@"; do [ "$name" = "$wanted" ] && return 0; done
+    done
+    return 1
+}
 
 packages=(
     cmake ninja-build g++ libc6-dev pkg-config qt6-base-dev libgl-dev zip unzip imagemagick
@@ -56,25 +70,41 @@ build_with() {  # build_with <source> <folder> <cmake --build args> -- <cmake co
 }
 
 build_with "$top" "$build/bench-linux" --target Setup demo_medium -- -DZUK_TESTS=OFF
-build_with "$top" "$build/bench-win32" --target Setup -- -DZUK_TESTS=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake"
 build_with "$top/bench" "$build/bench-tools" --
-wine_setup="$build/bench-win32"
-if [ "$wine_arch" != i686 ]; then
-    wine_setup="$build/bench-win-$wine_arch"
-    build_with "$top" "$wine_setup" --target Setup -- -DZUK_TESTS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
+args=(--linux "$build/bench-linux" --tools "$build/bench-tools" --out "$build/bench")
+[ -z "$only" ] || args+=(--only "$only")
+if runs exe; then
+    build_with "$top" "$build/bench-win32" --target Setup -- -DZUK_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake"
+    args+=(--win32 "$build/bench-win32")
 fi
-build_with "$top/bench/winfloor" "$build/bench-winfloor-$wine_arch" -- \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
+if runs wine; then
+    wine_setup="$build/bench-win32"
+    if [ "$wine_arch" != i686 ]; then
+        wine_setup="$build/bench-win-$wine_arch"
+        build_with "$top" "$wine_setup" --target Setup -- -DZUK_TESTS=OFF \
+            -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
+    elif ! runs exe; then
+        build_with "$top" "$wine_setup" --target Setup -- -DZUK_TESTS=OFF \
+            -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake"
+    fi
+    build_with "$top/bench/winfloor" "$build/bench-winfloor-$wine_arch" -- \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
+    args+=(--wine-setup "$wine_setup" --winfloor "$build/bench-winfloor-$wine_arch")
+fi
 # The same programs with the benchmark's piece switches (core/interfaces/BenchSwitch.h),
 # for the pieces' table only; the rows above measure the builds as they ship.
-build_with "$top" "$build/bench-linux-pieces" --target Setup demo_medium -- -DZUK_TESTS=OFF -DZUK_BENCH_SWITCHES=ON
-build_with "$top" "$build/bench-win-$wine_arch-pieces" --target Setup -- -DZUK_TESTS=OFF -DZUK_BENCH_SWITCHES=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
+if runs linux-pieces; then
+    build_with "$top" "$build/bench-linux-pieces" --target Setup demo_medium -- -DZUK_TESTS=OFF \
+        -DZUK_BENCH_SWITCHES=ON
+    args+=(--linux-pieces "$build/bench-linux-pieces")
+fi
+if runs wine-pieces; then
+    build_with "$top" "$build/bench-win-$wine_arch-pieces" --target Setup -- -DZUK_TESTS=OFF -DZUK_BENCH_SWITCHES=ON \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
+    args+=(--wine-pieces "$build/bench-win-$wine_arch-pieces")
+fi
+runs wine wine-pieces && args+=(--wine-arch "$wine_arch")
 
 # The system's own interpreter, which the Debian python packages belong to.
-exec /usr/bin/python3 "$top/bench/bench.py" --linux "$build/bench-linux" --win32 "$build/bench-win32" \
-    --tools "$build/bench-tools" --wine-arch "$wine_arch" --wine-setup "$wine_setup" \
-    --winfloor "$build/bench-winfloor-$wine_arch" --linux-pieces "$build/bench-linux-pieces" \
-    --wine-pieces "$build/bench-win-$wine_arch-pieces" --out "$build/bench"
+exec /usr/bin/python3 "$top/bench/bench.py" "${args[@]}"

@@ -11,7 +11,6 @@
 
 #include "core/interfaces/BenchSwitch.h"
 #include "core/interfaces/Platform.h"
-#include "backends/qt/MessageBoxIcons.h"
 #include "backends/qt/MessageStyle.h"
 
 namespace zuk {
@@ -23,7 +22,6 @@ namespace {
 class AnswerOnlyMessageBox : public QMessageBox {
 public:
     AnswerOnlyMessageBox(QWidget* owner, bool dismissable) : QMessageBox(owner), dismissable_(dismissable) {
-        UseRememberedIcons(*this);
         setWindowTitle(QString::fromUtf8(kApplicationTitle));
         setTextFormat(Qt::PlainText);
         if (!dismissable_)
@@ -115,7 +113,6 @@ int ShowLauncherMessage(QWidget* owner, const std::string& text, int style) {
 }
 
 bool PrepareLauncherMessage(QWidget* owner, const std::string& text, int style) {
-    if (RememberNextIcon()) return true;
     if (BenchSwitch("ZUK_BENCH_NO_READIED_BOX")) return false;
     Spare& spare = SpareBox();
     if (spare.Serves(owner, style)) return false;

@@ -13,11 +13,10 @@ namespace zuk {
 // Windows code of the pressed button. Text is UTF-8; CR LF is one line break.
 int ShowLauncherMessage(QWidget* owner, const std::string& text, int style);
 
-// Readies the launcher's next box over owner one step at a time, for when
-// the launcher waits with nothing else to do: the icons of the boxes that
-// follow the unpacking first, then a box of the given style with all but its
-// text, its window made. The next box of that style over owner is that one.
-// False once nothing is left to ready.
+// Readies the launcher's next box over owner, for when the launcher waits
+// with nothing else to do: a box of the given style with its text, laid out,
+// its window made. The next box of that style over owner is that one. False
+// once nothing is left to ready.
 bool PrepareLauncherMessage(QWidget* owner, const std::string& text, int style);
 
 }  // namespace zuk

@@ -1,6 +1,7 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
@@ -28,13 +29,31 @@ const std::string kQuestionTitle = kApplicationTitle;
 constexpr std::int64_t kUnpackTimeoutNs = 120'000 * kNsPerMs;
 constexpr std::int64_t kDialogTimeoutNs = 10'000 * kNsPerMs;
 
+// The processor time that all of a program's threads have had so far, from
+// the scheduler's own account (nanoseconds); 0 where it cannot be read.
+std::int64_t ProcessorTimeNs(pid_t pid) {
+    std::int64_t total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        std::int64_t onCpu = 0;
+        if (stat >> onCpu) total += onCpu;
+    }
+    return total;
+}
+
 void RequireSimulator(const fs::path& target, const std::string& after) {
     if (!fs::is_regular_file(target / "zuk.exe"))
         throw std::runtime_error(after + " left no zuk.exe in " + target.string());
 }
 
 // Through Setup: click, choose the folder, and time Enter to the question.
-std::int64_t UnpackThroughSetup(XConnection& x, SyntheticInput& input, ChildProcess& setup, Window form1,
+struct ThroughSetup {
+    std::int64_t elapsedNs;
+    std::int64_t processorNs;  // Setup's own, all threads, Enter to the question
+};
+
+ThroughSetup UnpackThroughSetup(XConnection& x, SyntheticInput& input, ChildProcess& setup, Window form1,
                                 const UnpackOptions& options, const fs::path& target) {
     x.Drain();
     input.QueueClick();
@@ -51,6 +70,7 @@ std::int64_t UnpackThroughSetup(XConnection& x, SyntheticInput& input, ChildProc
     x.Drain();
 
     input.QueueKey(XK_Return);
+    const std::int64_t processorBefore = ProcessorTimeNs(setup.Pid());
     const std::int64_t entered = MonotonicNs();
     input.Send();
     try {
@@ -60,6 +80,7 @@ std::int64_t UnpackThroughSetup(XConnection& x, SyntheticInput& input, ChildProc
                                  ": Enter left it open");
     }
     const Appearance question = WaitForWindow(x, setup, kQuestionTitle, kUnpackTimeoutNs, form1);
+    const std::int64_t processorAfter = ProcessorTimeNs(setup.Pid());
 
     // The warning bears the same title; only the question follows a good unpacking.
     RequireSimulator(target, "the unpacking through Setup");
@@ -67,7 +88,7 @@ std::int64_t UnpackThroughSetup(XConnection& x, SyntheticInput& input, ChildProc
     input.QueueKey(XK_n);  // No: the simulator is not started
     input.Send();
     WaitForHidden(x, setup, question.window, kDialogTimeoutNs);
-    return question.mappedNs - entered;
+    return {question.mappedNs - entered, processorAfter - processorBefore};
 }
 
 // The same command line, run directly and waited for.
@@ -94,13 +115,14 @@ void RunUnpacks(const UnpackOptions& options) {
 
     for (int i = 0; i < kWarmUpRounds + options.rounds; ++i) {
         fs::remove_all(target);
-        const std::int64_t throughSetup = UnpackThroughSetup(x, input, setup, paint.window, options, target);
+        const ThroughSetup throughSetup = UnpackThroughSetup(x, input, setup, paint.window, options, target);
         SleepMs(100);
 
         fs::remove_all(target);
         const std::int64_t alone = UnpackAlone(options, target);
         if (i >= kWarmUpRounds)
-            std::cout << "unpack_setup_ns " << throughSetup << "\n"
+            std::cout << "unpack_setup_ns " << throughSetup.elapsedNs << "\n"
+                      << "unpack_setup_cpu_ns " << throughSetup.processorNs << "\n"
                       << "unpack_alone_ns " << alone << std::endl;
     }
     fs::remove_all(target);

@@ -20,8 +20,13 @@ import sys
 
 SOURCES = (".h", ".cpp", ".c", ".rc", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
-# Folders of the tree that hold no sources of the project's own.
+# Folders of the tree that hold no sources of the project's own: the build
+# folders (build/, and build-*/ such as a benchmark's) and git's.
 SKIPPED = ("build", ".git")
+
+
+def skipped(folder: str) -> bool:
+    return folder in SKIPPED or folder.startswith("build-")
 
 
 class Table:
@@ -66,7 +71,7 @@ def sources(top: pathlib.Path):
     for path in sorted(top.rglob("*")):
         if path.suffix in SOURCES and path.is_file():
             relative = path.relative_to(top)
-            if relative.parts[0] not in SKIPPED:
+            if not skipped(relative.parts[0]):
                 yield path, relative.as_posix()
 
 
