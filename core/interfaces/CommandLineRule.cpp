@@ -4,6 +4,7 @@
 
 #include "core/interfaces/LauncherTexts.h"
 #include "libs/text/AsciiCase.h"
+#include "libs/text/PathNames.h"
 
 namespace zuk {
 
@@ -51,7 +52,7 @@ ProgramPart FindProgramPart(std::string_view commandLine) {
 }
 
 bool IsBareProgramName(std::string_view program) {
-    return std::none_of(program.begin(), program.end(), [](char c) { return c == '\\' || c == '/' || c == ':'; });
+    return !text::StartsWithDrive(program) && std::none_of(program.begin(), program.end(), text::IsWindowsSeparator);
 }
 
 std::vector<std::string> SplitArguments(std::string_view text) {
