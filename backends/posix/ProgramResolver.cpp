@@ -15,6 +15,7 @@
 #include "backends/posix/PosixPath.h"
 #include "libs/posix/UniqueFd.h"
 #include "libs/text/AsciiCase.h"
+#include "libs/text/PathNames.h"
 
 namespace zuk {
 
@@ -77,13 +78,16 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
         auto end = searchPath.find(':', start);
         if (end == std::string_view::npos) end = searchPath.size();
         const std::string_view folder = searchPath.substr(start, end - start);
-        std::string candidate = folder.empty() ? std::string(".") : std::string(folder);
-        candidate += '/';
-        candidate += name;
+        const std::string candidate = text::JoinPath(folder.empty() ? "." : folder, name, text::kPosixSeparator);
         if (!WhyNotRunnable(candidate)) return candidate;
         start = end + 1;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> NativeSibling(std::string_view program) {
+    if (!text::EndsWithIgnoringAsciiCase(program, kExeSuffix)) return std::nullopt;
+    return std::string(program.substr(0, program.size() - kExeSuffix.size()));
 }
 
 LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -96,10 +100,8 @@ LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::str
         reason = ErrnoText(ENOENT);
     } else if (auto why = WhyNotRunnable(program)) {
         reason = *why;
-        if (text::EndsWithIgnoringAsciiCase(program, kExeSuffix)) {
-            const std::string sibling = program.substr(0, program.size() - kExeSuffix.size());
-            if (!WhyNotRunnable(sibling)) return PlanFor(sibling, arguments);
-        }
+        if (const auto sibling = NativeSibling(program); sibling && !WhyNotRunnable(*sibling))
+            return PlanFor(*sibling, arguments);
     } else {
         return PlanFor(program, arguments);
     }
@@ -114,10 +116,16 @@ LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::str
     throw PlatformError(CannotStartText(program, reason));
 }
 
-LaunchPlan PlanLaunch(std::string_view commandLine, std::string_view searchPath) {
+SplitLine ReadLaunchLine(std::string_view commandLine) {
     SplitLine line = SplitCommandLine(commandLine);
+    line.program = ToPosixPath(line.program);
     for (std::string& argument : line.arguments) argument = ToPosixPath(argument);
-    return ResolveProgram(ToPosixPath(line.program), line.arguments, searchPath);
+    return line;
+}
+
+LaunchPlan PlanLaunch(std::string_view commandLine, std::string_view searchPath) {
+    const SplitLine line = ReadLaunchLine(commandLine);
+    return ResolveProgram(line.program, line.arguments, searchPath);
 }
 
 }  // namespace zuk

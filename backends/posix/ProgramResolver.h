@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/posix/CommandLineSplit.h"
+
 namespace zuk {
 
 // What is to be started: the file, and the argument vector it gets
@@ -29,6 +31,10 @@ std::optional<std::string> WhyNotRunnable(const std::string& path);
 // PATH-style list (an empty entry is the current folder).
 std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_view searchPath);
 
+// The file tried in place of a program named with ".exe" (any case) that does
+// not run natively: the same path without ".exe". Nothing for other names.
+std::optional<std::string> NativeSibling(std::string_view program);
+
 // Resolves a program and its arguments, both already in "/" form. The first
 // rule that matches wins:
 // - a name without a folder: the file of that name on the search path;
@@ -40,8 +46,13 @@ std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_v
 LaunchPlan ResolveProgram(const std::string& program, const std::vector<std::string>& arguments,
                           std::string_view searchPath);
 
+// A Windows-style command line as this system reads it: split by the
+// launcher's rule, then every backslash of the program and of each argument
+// mapped to "/". Nothing is looked up.
+SplitLine ReadLaunchLine(std::string_view commandLine);
+
 // The whole road from a Windows-style command line to what is started:
-// split, backslashes mapped to "/", resolved.
+// read by ReadLaunchLine, then resolved by ResolveProgram.
 LaunchPlan PlanLaunch(std::string_view commandLine, std::string_view searchPath);
 
 }  // namespace zuk

@@ -45,12 +45,15 @@ std::span<const DocumentAction* const> DocumentActions() {
     return kAll;
 }
 
+std::string ComposeCommandLine(Platform& platform, const DocumentAction& action) {
+    std::string line = JoinPieces(platform, action.pieces);
+    if (action.rewriting == Rewriting::CollapseBackslashes) line = CollapseBackslashes(line);
+    return line;
+}
+
 void RunDocumentAction(const DocumentAction& action, ButtonSwitch& buttons, Platform& platform) {
-    RunGuarded(buttons, action.button, [&] {
-        std::string line = JoinPieces(platform, action.pieces);
-        if (action.rewriting == Rewriting::CollapseBackslashes) line = CollapseBackslashes(line);
-        platform.LaunchProgram(line, action.windowStyle);
-    });
+    RunGuarded(buttons, action.button,
+               [&] { platform.LaunchProgram(ComposeCommandLine(platform, action), action.windowStyle); });
 }
 
 }  // namespace zuk

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "core/actions/CommandLine.h"
 #include "core/interfaces/ButtonSwitch.h"
@@ -28,8 +29,12 @@ extern const DocumentAction kUserManualAction;    // cmdmanualuser
 // All six, in the buttons' tab order.
 std::span<const DocumentAction* const> DocumentActions();
 
-// What the six Click handlers run: joins the action's command line and starts
-// it inside its button's guard. The process ID is not kept.
+// The action's command line: its pieces joined, then rewritten as the action
+// says. A tool that checks a medium composes the lines by this very call.
+std::string ComposeCommandLine(Platform& platform, const DocumentAction& action);
+
+// What the six Click handlers run: composes the action's command line and
+// starts it inside its button's guard. The process ID is not kept.
 void RunDocumentAction(const DocumentAction& action, ButtonSwitch& buttons, Platform& platform);
 
 }  // namespace zuk

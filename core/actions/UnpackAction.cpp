@@ -5,12 +5,19 @@
 #include "core/actions/ButtonGuard.h"
 #include "core/actions/CommandLine.h"
 #include "core/wrappers/FolderPicker.h"
+#include "libs/text/PathNames.h"
 
 namespace zuk {
 
+namespace {
+
+constexpr std::string_view kTargetName = "ZUK";
+constexpr std::string_view kSimulatorName = "zuk.exe";
+
+}  // namespace
+
 std::string TargetFolderFor(const std::string& chosenFolder) {
-    const bool endsInBackslash = !chosenFolder.empty() && chosenFolder.back() == '\\';
-    return chosenFolder + (endsInBackslash ? "ZUK" : "\\ZUK");
+    return text::JoinPath(chosenFolder, kTargetName, text::kWindowsSeparator);
 }
 
 std::string UnzipCommandLine(Platform& platform, const std::string& targetFolder) {
@@ -39,7 +46,7 @@ void RunUnpackAction(ButtonSwitch& buttons, Platform& platform, ShellOps& shell,
         // A tool that says it failed has left the folder as it was: an
         // earlier ZUK there is no sign of success.
         const bool toolFailed = status.has_value() && *status != 0;
-        const std::string simulator = target + "\\zuk.exe";
+        const std::string simulator = text::JoinPath(target, kSimulatorName, text::kWindowsSeparator);
         if (!toolFailed && platform.FileExists(simulator)) {
             if (platform.ShowMessage(kStartQuestion, kMbYesNo) == kIdYes) platform.LaunchProgram(simulator, kShowMaximized);
         } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "libs/text/AsciiCase.h"
+#include "libs/text/PathNames.h"
 
 namespace zuk {
 
@@ -50,7 +51,7 @@ ProgramPart FindProgramPart(std::string_view commandLine) {
 }
 
 bool IsBareProgramName(std::string_view program) {
-    return std::none_of(program.begin(), program.end(), [](char c) { return c == '\\' || c == '/' || c == ':'; });
+    return !text::StartsWithDrive(program) && std::none_of(program.begin(), program.end(), text::IsWindowsSeparator);
 }
 
 std::vector<std::string> SplitArguments(std::string_view text) {

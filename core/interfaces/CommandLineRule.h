@@ -33,8 +33,8 @@ struct ProgramPart {
 // - Without such a text, the text up to the first blank or tab.
 ProgramPart FindProgramPart(std::string_view commandLine);
 
-// True for a name with neither a backslash, a slash nor a colon: such a name
-// is looked for along the system's search path for programs.
+// True for a name with neither a separator nor a drive (libs/text/PathNames.h):
+// such a name is looked for along the system's search path for programs.
 bool IsBareProgramName(std::string_view program);
 
 // Argument text split as CommandLineToArgvW does it: blanks and tabs

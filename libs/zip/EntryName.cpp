@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include "libs/text/PathNames.h"
 #include "libs/text/Utf8.h"
 #include "libs/text/WindowsNameKey.h"
 #include "libs/zip/ArchiveTexts.h"
@@ -102,7 +103,12 @@ std::string DecodeComment(const std::string& rawComment, std::uint8_t host) {
 
 EntryPath SafePath(const std::string& name, TargetSystem system) {
     if (name.empty()) Refuse(name, "o nome está vazio");
-    if (name.front() == '/' || name.front() == '\\') Refuse(name, "o caminho é absoluto");
+    if (text::IsAbsoluteName(name)) {
+        if (text::StartsWithDrive(name)) Refuse(name, "o caminho indica uma unidade");
+        Refuse(name, "o caminho é absoluto");
+    }
+    // Past a drive, a colon in a name would on Windows write to a stream of
+    // another file instead of the file named; no system gets such a name.
     if (name.find(':') != std::string::npos) Refuse(name, "o caminho indica uma unidade");
 
     const bool windows = system == TargetSystem::Windows;

@@ -1,6 +1,7 @@
 #include "medium/unzip/Extract.h"
 
 #include "libs/zip/EntryInflater.h"
+#include "libs/text/PathNames.h"
 #include "medium/unzip/Failure.h"
 #include "medium/unzip/Staging.h"
 #include "medium/unzip/TheWayIn.h"
@@ -34,8 +35,8 @@ void ExtractArchive(const std::string& archivePath, const std::string& folder, U
         const std::size_t count = item.path.parts.size();
         for (std::size_t n = 1; n < count || (item.path.isFolder && n == count); ++n) {
             const std::string relative = RelativePath(item, n, sep);
-            const Outcome outcome = system.MakeFolder(staging.Path() + sep + relative);
-            if (!outcome.Ok() && outcome.kind != Outcome::AlreadyThere) FailWrite(folder + sep + relative, outcome.reason);
+            const Outcome outcome = system.MakeFolder(text::JoinPath(staging.Path(), relative, sep));
+            if (!outcome.Ok() && outcome.kind != Outcome::AlreadyThere) FailWrite(text::JoinPath(folder, relative, sep), outcome.reason);
         }
         if (item.path.isFolder) {
             output.Out("   creating: " + item.name);
@@ -44,7 +45,7 @@ void ExtractArchive(const std::string& archivePath, const std::string& folder, U
         output.Out((item.entry.method == zip::kDeflated ? "  inflating: " : " extracting: ") + item.name);
         const std::string relative = RelativePath(item, sep);
         const std::unique_ptr<OutputFile> out =
-            system.NewFile(staging.Path() + sep + relative, folder + sep + relative, item.entry.UnixMode());
+            system.NewFile(text::JoinPath(staging.Path(), relative, sep), text::JoinPath(folder, relative, sep), item.entry.UnixMode());
         try {
             zip::EntryData(*archive, item, [&](const std::uint8_t* data, std::size_t size) { out->Write(data, size); });
         } catch (const zip::ArchiveError& error) {

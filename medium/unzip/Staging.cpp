@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "libs/text/PathNames.h"
 #include "medium/unzip/Failure.h"
 #include "medium/unzip/TheWayIn.h"
 
@@ -59,7 +60,7 @@ Staging::Staging(UnzipSystem& system, const std::string& target, const std::stri
         targetIsNew_ = false;
     }
     // Only the target itself can be written: the staging folder goes inside.
-    if (!MakeFreshFolder(system, target + system.Separator() + tag, path_, reason)) FailWrite(shown, reason);
+    if (!MakeFreshFolder(system, text::JoinPath(target, tag, system.Separator()), path_, reason)) FailWrite(shown, reason);
 }
 
 Staging::~Staging() {
@@ -80,7 +81,7 @@ void Staging::PlaceFileByFile(const zip::ArchivePlan& plan) {
     const char sep = system_.Separator();
     std::vector<Move> moves;  // done so far, undone from the last on failure
     std::vector<std::string> madeFolders;
-    const std::string kept = path_ + sep + "~anteriores";
+    const std::string kept = text::JoinPath(path_, "~anteriores", sep);
     bool keptMade = false;
     std::size_t keptCount = 0;
 
@@ -99,26 +100,26 @@ void Staging::PlaceFileByFile(const zip::ArchivePlan& plan) {
         const std::size_t folders = item.path.isFolder ? count : count - 1;
         for (std::size_t n = 1; n <= folders; ++n) {
             const std::string relative = RelativePath(item, n, sep);
-            const std::string folder = target_ + sep + relative;
+            const std::string folder = text::JoinPath(target_, relative, sep);
             const Outcome outcome = system_.MakeFolder(folder);
             if (outcome.Ok()) {
                 madeFolders.push_back(folder);
                 continue;
             }
-            if (outcome.kind != Outcome::AlreadyThere) undoAndFail(shown_ + sep + relative, outcome.reason);
+            if (outcome.kind != Outcome::AlreadyThere) undoAndFail(text::JoinPath(shown_, relative, sep), outcome.reason);
         }
         if (item.path.isFolder) continue;
         const std::string relative = RelativePath(item, sep);
-        const std::string final = target_ + sep + relative;
-        const std::string shown = shown_ + sep + relative;
+        const std::string final = text::JoinPath(target_, relative, sep);
+        const std::string shown = text::JoinPath(shown_, relative, sep);
         if (system_.Examine(final, shown) != Found::Nothing) {
             if (!keptMade) {
                 if (const Outcome outcome = system_.MakeFolder(kept); !outcome.Ok()) undoAndFail(shown, outcome.reason);
             }
             keptMade = true;
-            move(final, kept + sep + std::to_string(++keptCount), shown);
+            move(final, text::JoinPath(kept, std::to_string(++keptCount), sep), shown);
         }
-        move(path_ + sep + relative, final, shown);
+        move(text::JoinPath(path_, relative, sep), final, shown);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "libs/zip/ArchiveTexts.h"
+#include "libs/text/PathNames.h"
 #include "medium/unzip/Failure.h"
 
 namespace zuk::unzip {
@@ -37,8 +38,8 @@ void CheckTheWayIn(UnzipSystem& system, const std::string& target, const std::st
             const std::string relative = RelativePath(item, n, sep);
             const bool folderHere = n < count || item.path.isFolder;
             if (folderHere && folders.contains(relative)) continue;
-            const std::string place = shown + sep + relative;
-            const Found found = system.Examine(target + sep + relative, place);
+            const std::string place = text::JoinPath(shown, relative, sep);
+            const Found found = system.Examine(text::JoinPath(target, relative, sep), place);
             if (found == Found::Link) refuseLink(place);
             if (found == Found::Nothing) break;
             if (folderHere && found == Found::File) FailNotAFolder(place);

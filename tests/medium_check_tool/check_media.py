@@ -339,6 +339,31 @@ class CompletedMedium(Fixture):
         os.remove(os.path.join(medium, "Utils/Prolog 5.6.57"))
         self.assert_fault(medium, {"cmdinsprolog": LIN}, "falta Utils/Prolog 5.6.57")
 
+    def test_linux_column_is_the_launchers_own_plan(self):
+        # The launcher on Linux runs a program named with ".exe" itself when it
+        # runs natively, and looks for the sibling without ".exe" only when it
+        # does not: with the installer's .exe a script and no sibling, the
+        # button works on Linux, and the check says so and names that file.
+        medium = self.completed_copy()
+        os.remove(os.path.join(medium, "Utils/jre-6u3-windows-i586-p"))
+        installer = os.path.join(medium, "Utils/jre-6u3-windows-i586-p.exe")
+        with open(installer, "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(installer, 0o755)
+        status, out, err = run_check("--json", medium)
+        self.assertEqual(status, 1, out + err)
+        rows = {row["id"]: row for row in json.loads(out)["rows"]}
+        linux = rows["cmdinstjava"]["linux"]
+        self.assertTrue(linux["ok"], linux)
+        self.assertEqual([f["path"] for f in linux["files"]], ["Utils/jre-6u3-windows-i586-p.exe"])
+        self.assertEqual(rows["cmdinstjava"]["windows"]["problems"],
+                         ["Utils\\jre-6u3-windows-i586-p.exe não é um programa Windows"])
+        # Without its execute bit the launcher turns to the sibling, which is
+        # not there: the check names the file the launcher looked for.
+        os.chmod(installer, 0o644)
+        self.assert_fault(medium, {"cmdinstjava": BOTH}, {"windows": "Utils\\jre-6u3-windows-i586-p.exe não é",
+                                                          "linux": "falta Utils/jre-6u3-windows-i586-p"})
+
     def test_each_fault_shows_in_its_own_row_and_column(self):
         for index, (name, fault, where, names, as_image) in enumerate(BROKEN_MEDIA):
             with self.subTest(name):

@@ -170,6 +170,35 @@ class UnzipTool(unittest.TestCase):
                         self.assertFalse(folder.exists(), "nothing is written for a refused archive")
                     self.assert_nothing_beside(folder)
 
+    def test_the_root_of_a_drive(self):
+        # A root already ends with its backslash: the tool's own folder there,
+        # the files and the names in its messages get no second one.
+        good = zip_table.python_zip(zip_table.program_entries())
+        with self.wine_run("unzip_root") as wine:
+            root = wine.work / "Raiz do drive"
+            root.mkdir()
+            drive = winetest.PREFIX / "dosdevices" / "w:"
+            if drive.is_symlink():
+                drive.unlink()
+            drive.symlink_to(root)
+            try:
+                archive = good(wine.work)
+                env = dict(wine.env, WINELOADER=self.loader)
+                status, out, err = self.run_wine([self.loader, str(self.unzip), W(archive), "-d", "W:\\"], env, wine.work)
+                self.assertEqual((status, err), (0, ""), out)
+                self.assertEqual(self.files_in(root), zip_table.PROGRAM)
+                self.assertEqual(sorted(p.name for p in root.iterdir()),
+                                 sorted(["zuk.exe", "padrão.ini", "docs", "Área de dados"]), "nothing else is left")
+
+                # A second run checks the way in below the root first.
+                (root / "docs" / "Manual do Usuário.pdf").unlink()
+                (root / "docs" / "Manual do Usuário.pdf").mkdir()
+                status, out, err = self.run_wine([self.loader, str(self.unzip), W(archive), "-d", "W:\\"], env, wine.work)
+                self.assertNotEqual(status, 0, out)
+                self.assertEqual(err, 'unzip: "W:\\docs\\Manual do Usuário.pdf" já existe e é uma pasta\r\n')
+            finally:
+                drive.unlink()
+
     def test_what_is_already_in_the_folder(self):
         earlier = {"zuk.exe": b"MZ versao antiga", "antigo.txt": b"do usuario", "docs/velho.txt": b"fica"}
         good = zip_table.python_zip(zip_table.program_entries())

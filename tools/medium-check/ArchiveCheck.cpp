@@ -9,6 +9,7 @@
 #include "tools/medium-check/ZipArchive.h"
 #include "core/interfaces/Platform.h"
 #include "backends/posix/ProgramResolver.h"
+#include "libs/text/PathNames.h"
 #include "libs/text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
@@ -59,8 +60,8 @@ void CheckForLinux(const std::string& archive, const ZipContents& zip, const std
     const ZipEntry* linuxSimulator = TopLevelFile(zip, [](const std::string& name) { return name == kLinuxSimulator; });
 
     ScratchFolder scratch;
-    const std::string unpacked = scratch.Path() + "/" + std::string(kSimulator);
-    const std::string unpackedLinux = scratch.Path() + "/" + std::string(kLinuxSimulator);
+    const std::string unpacked = text::JoinPath(scratch.Path(), kSimulator, text::kPosixSeparator);
+    const std::string unpackedLinux = text::JoinPath(scratch.Path(), kLinuxSimulator, text::kPosixSeparator);
     if (!ExtractZipEntry(archive, simulator->name, unpacked) ||
         (linuxSimulator && !ExtractZipEntry(archive, linuxSimulator->name, unpackedLinux))) {
         result.problems.push_back(shown + ": não foi possível descompactar o simulador para examiná-lo");

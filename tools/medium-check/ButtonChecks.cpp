@@ -6,15 +6,11 @@
 #include "tools/medium-check/ArchiveCheck.h"
 #include "tools/medium-check/ComposingPlatform.h"
 #include "tools/medium-check/ProgramChecks.h"
-#include "core/actions/CommandLine.h"
 #include "core/actions/DocumentActions.h"
 #include "core/actions/UnpackAction.h"
 #include "core/window/Form1Layout.h"
-#include "core/interfaces/CommandLineRule.h"
 #include "backends/posix/CommandLineSplit.h"
-#include "backends/posix/PosixPath.h"
 #include "backends/posix/ProgramResolver.h"
-#include "libs/text/AsciiCase.h"
 
 namespace zuk::mediumcheck {
 
@@ -27,11 +23,11 @@ struct ButtonLines {
     const char* argumentRole;
 };
 
-std::string Compose(Platform& platform, const DocumentAction& action) {
-    std::string line = JoinPieces(platform, action.pieces);
-    if (action.rewriting == Rewriting::CollapseBackslashes) line = CollapseBackslashes(line);
-    return line;
-}
+// The launcher on Linux looks bare names up along the user's PATH. The lines'
+// programs on the medium are named by their paths, which no search path
+// changes; a medium is judged by what it carries, not by the checking
+// machine's programs.
+constexpr std::string_view kNoSearchPath = "";
 
 std::vector<ButtonLines> ComposeLines(const std::string& linuxRoot) {
     ComposingPlatform windows(kWindowsMediumFolder, kWindowsProgramFiles);
@@ -39,7 +35,8 @@ std::vector<ButtonLines> ComposeLines(const std::string& linuxRoot) {
     ComposingPlatform linux(linuxRoot, "");
     std::vector<ButtonLines> lines;
     for (const DocumentAction* action : DocumentActions())
-        lines.push_back({action->button, Compose(windows, *action), Compose(linux, *action), "documento"});
+        lines.push_back({action->button, ComposeCommandLine(windows, *action), ComposeCommandLine(linux, *action),
+                         "documento"});
     const std::string target = TargetFolderFor(kChosenFolder);
     lines.push_back({ControlId::cmdsimvec, UnzipCommandLine(windows, target), UnzipCommandLine(linux, target), "arquivo"});
     std::sort(lines.begin(), lines.end(),
@@ -68,13 +65,11 @@ FileNeed CheckArgumentFile(const View& view, const std::string& relative, const 
     return need;
 }
 
-// The line read as Windows reads it: the launcher's program-part rule, then
-// the arguments split by CommandLineToArgvW's rules.
+// The line read as the launcher on Windows reads it: its program-part rule,
+// then the arguments as the started program's CommandLineToArgvW splits them.
 SystemResult CheckOnWindows(const View& view, const ButtonLines& lines) {
     SystemResult result;
-    const std::string_view line = TextUpToNul(lines.windows);
-    const ProgramPart part = FindProgramPart(line);
-    const SplitLine split{part.program, SplitArguments(line.substr(part.end))};
+    const SplitLine split = SplitCommandLine(lines.windows);
     if (const auto relative = OnMedium(kWindowsMediumFolder, split.program)) {
         const auto parts = PathParts(*relative);
         FileNeed program{"programa", ShowPath(System::Windows, parts), true, {}};
@@ -93,18 +88,17 @@ SystemResult CheckOnWindows(const View& view, const ButtonLines& lines) {
     return result;
 }
 
-// The program exactly as the launcher on Linux resolves it; when it cannot,
-// the file that was meant (the Linux sibling of a Windows program) is
-// examined for the reason.
-FileNeed CheckLinuxProgram(const View& view, const std::string& program, const std::string& relative) {
+// The program exactly as the launcher on Linux plans the line's launch; when
+// it cannot, the file that was meant (the Linux sibling of a Windows program)
+// is examined for the reason.
+FileNeed CheckLinuxProgram(const View& view, const std::string& commandLine, const std::string& relative) {
     const std::string root = view.root + "/";
     try {
-        const LaunchPlan plan = ResolveProgram(program, {}, "");
+        const LaunchPlan plan = PlanLaunch(commandLine, kNoSearchPath);
         return {"programa", ShowPath(System::Linux, PathParts(OnMedium(root, plan.file).value_or(plan.file))), true, {}};
     } catch (const PlatformError&) {
     }
-    std::string meant = relative;
-    if (text::EndsWithIgnoringAsciiCase(meant, ".exe")) meant.resize(meant.size() - 4);
+    const std::string meant = NativeSibling(relative).value_or(relative);
     const auto parts = PathParts(meant);
     FileNeed need{"programa", ShowPath(System::Linux, parts), true, {}};
     const Located located = Locate(view, parts);
@@ -114,19 +108,18 @@ FileNeed CheckLinuxProgram(const View& view, const std::string& program, const s
     return need;
 }
 
-// The line read as the launcher on Linux reads it: the same rule, "/" for
-// "\", and the Linux resolution of the program.
+// The line read as the launcher on Linux reads it (ReadLaunchLine: the same
+// rule, "/" for "\"), and the program as the launcher plans it.
 SystemResult CheckOnLinux(const View& view, const ButtonLines& lines) {
     SystemResult result;
     const std::string root = view.root + "/";
-    const SplitLine split = SplitCommandLine(lines.linux);
-    const std::string program = ToPosixPath(split.program);
-    if (const auto relative = OnMedium(root, program))
-        result.files.push_back(CheckLinuxProgram(view, program, *relative));
-    else
-        result.files.push_back(SystemProgram(split.program));
-    for (const std::string& argument : split.arguments) {
-        if (const auto relative = OnMedium(root, ToPosixPath(argument)))
+    const SplitLine read = ReadLaunchLine(lines.linux);
+    if (const auto relative = OnMedium(root, read.program))
+        result.files.push_back(CheckLinuxProgram(view, lines.linux, *relative));
+    else  // shown as the line names it
+        result.files.push_back(SystemProgram(SplitCommandLine(lines.linux).program));
+    for (const std::string& argument : read.arguments) {
+        if (const auto relative = OnMedium(root, argument))
             result.files.push_back(CheckArgumentFile(view, *relative, lines.argumentRole,
                                                      lines.button == ControlId::cmdsimvec, result));
     }

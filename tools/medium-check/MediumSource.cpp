@@ -16,6 +16,7 @@
 #include "tools/medium-check/Interruption.h"
 #include "libs/posix/UniqueFd.h"
 #include "libs/posix/ErrnoText.h"
+#include "libs/text/PathNames.h"
 
 namespace zuk::mediumcheck {
 
@@ -84,7 +85,7 @@ constexpr TreeChoice kLinuxTree = {"nojoliet", "lowercase", "linux"};
 
 std::string Extract(const std::string& image, const std::string& given, const ScratchFolder& scratch,
                     const TreeChoice& tree) {
-    const std::string target = scratch.Path() + "/" + tree.folder;
+    const std::string target = text::JoinPath(scratch.Path(), tree.folder, text::kPosixSeparator);
     const std::vector<std::string> argv = {
         // A file that cannot be restored (SORRY) would leave the views incomplete.
         ZUK_XORRISO, "-no_rc", "-abort_on", "FAILURE", "-return_with", "SORRY", "32",

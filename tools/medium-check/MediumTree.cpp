@@ -12,6 +12,7 @@
 
 #include "tools/medium-check/NameFolding.h"
 #include "libs/posix/UniqueFd.h"
+#include "libs/text/PathNames.h"
 #include "libs/text/WindowsNameKey.h"
 #include "libs/posix/ErrnoText.h"
 
@@ -89,8 +90,7 @@ Located Locate(const View& view, const std::vector<std::string>& parts) {
         }
         located.found.push_back(found);
         located.match = std::max(located.match, match);
-        folder += '/';
-        folder += found;
+        folder = text::JoinPath(folder, found, text::kPosixSeparator);
     }
     located.path = folder;
     return located;

@@ -10,6 +10,7 @@
 #include "tools/medium-check/ScratchFolder.h"
 #include "tools/medium-check/ZipArchive.h"
 #include "libs/text/AsciiCase.h"
+#include "libs/text/PathNames.h"
 #include "libs/text/WindowsNameKey.h"
 
 namespace zuk::mediumcheck {
@@ -146,7 +147,8 @@ std::vector<std::pair<std::string, std::string>> MediumPrograms(const View& wind
         for (const auto& entry : fs::directory_iterator(folder.path(), error)) {
             const std::string name = entry.path().filename().string();
             if (name.size() > 4 && text::EndsWithIgnoringAsciiCase(name, ".exe") && entry.is_regular_file(error))
-                utils.emplace_back(entry.path().string(), folder.path().filename().string() + "\\" + name);
+                utils.emplace_back(entry.path().string(),
+                                   text::JoinPath(folder.path().filename().string(), name, text::kWindowsSeparator));
         }
         std::sort(utils.begin(), utils.end(),
                   [](const auto& a, const auto& b) { return text::WindowsNameKey(a.second) < text::WindowsNameKey(b.second); });

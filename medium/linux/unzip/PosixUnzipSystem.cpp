@@ -12,6 +12,7 @@
 #include "medium/unzip/Failure.h"
 #include "libs/posix/ErrnoText.h"
 #include "libs/posix/UniqueFd.h"
+#include "libs/text/PathNames.h"
 
 namespace zuk::unzip {
 
@@ -125,7 +126,7 @@ std::string PosixUnzipSystem::FullFolder(const std::string& folder) {
     // Read as the user wrote it: "." parts and doubled separators go, ".."
     // takes back the part before it, as Windows reads a path.
     std::vector<std::string> parts;
-    const std::string whole = base + "/" + folder;
+    const std::string whole = text::JoinPath(base, folder, text::kPosixSeparator);
     for (std::size_t start = 0; start <= whole.size();) {
         std::size_t end = whole.find('/', start);
         if (end == std::string::npos) end = whole.size();
@@ -139,7 +140,7 @@ std::string PosixUnzipSystem::FullFolder(const std::string& folder) {
         parts.push_back(part);
     }
     std::string full;
-    for (const std::string& part : parts) full += "/" + part;
+    for (const std::string& part : parts) full = text::JoinPath(full, part, text::kPosixSeparator);
     if (full.empty()) return "/";
     base_ = ParentFolder(full);
     baseFd_.Reset(::open(base_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
