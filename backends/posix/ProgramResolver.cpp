@@ -21,7 +21,6 @@ namespace zuk {
 
 namespace {
 
-constexpr const char* kNotRunnable = kNotRunnableHere;
 constexpr std::string_view kExeSuffix = ".exe";
 
 // Programs the launcher names only to show a document; whatever their folder,
@@ -57,7 +56,7 @@ std::optional<std::string> WhyNotRunnable(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return ErrnoText(errno);
     if (S_ISDIR(info.st_mode)) return ErrnoText(EISDIR);
-    if (!S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0) return kNotRunnable;
+    if (!S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0) return kNotRunnableHere;
 
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) return ErrnoText(errno);
@@ -67,7 +66,7 @@ std::optional<std::string> WhyNotRunnable(const std::string& path) {
         got = ::read(file.Get(), head.data(), head.size());
     } while (got < 0 && errno == EINTR);
     if (got < 0) return ErrnoText(errno);
-    if (!StartsWithNativeMagic(std::string_view(head.data(), static_cast<std::size_t>(got)))) return kNotRunnable;
+    if (!StartsWithNativeMagic(std::string_view(head.data(), static_cast<std::size_t>(got)))) return kNotRunnableHere;
     return std::nullopt;
 }
 

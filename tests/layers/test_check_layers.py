@@ -19,6 +19,10 @@ HERE = pathlib.Path(__file__).resolve().parent
 CHECK = HERE / "check_layers.py"
 TOP = pathlib.Path(sys.argv.pop(1)).resolve() if len(sys.argv) > 1 else HERE.parents[1]
 
+sys.dont_write_bytecode = True  # the check is read from the source tree and leaves nothing in it
+sys.path.insert(0, str(HERE))
+import check_layers  # noqa: E402
+
 # (file, the line added, what the check must say)
 WRONG = [
     ("core/actions/CommandLine.cpp", '#include "backends/posix/PosixSystem.h"',
@@ -53,13 +57,10 @@ WRONG = [
 
 
 def copy_sources(target: pathlib.Path):
-    for path in TOP.rglob("*"):
-        relative = path.relative_to(TOP)
-        if relative.parts[0] in ("build", ".git") or not path.is_file():
-            continue
-        if path.suffix in (".h", ".cpp", ".c", ".rc", ".inc"):
-            (target / relative).parent.mkdir(parents=True, exist_ok=True)
-            shutil.copyfile(path, target / relative)
+    """Copies exactly the files the check reads."""
+    for path, relative in check_layers.sources(TOP):
+        (target / relative).parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(path, target / relative)
 
 
 def run_check(top: pathlib.Path):
