@@ -182,7 +182,7 @@ public:
             if (BenchSwitch("ZUK_BENCH_NO_LATE_CLOSING")) return done(QDialog::Accepted);
             setResult(QDialog::Accepted);
             waiting.quit();
-            QMetaObject::invokeMethod(this, [this] { done(QDialog::Accepted); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { CloseChosen(); }, Qt::QueuedConnection);
         };
         setAttribute(Qt::WA_ShowModal, true);
         show();
@@ -199,6 +199,16 @@ public:
 
     CheckedFileDialog* files;
     QLabel* status;
+
+private:
+    // Hidden before done(): the closing that done() asks of the window comes
+    // back to it as the desktop's request would, and the wait for the
+    // started program swallows those.
+    void CloseChosen() {
+        ClosePopups();
+        hide();
+        done(QDialog::Accepted);
+    }
 };
 
 // The closed dialog reports nothing more: what its signals were tied to
