@@ -56,11 +56,13 @@ QString QTextUpToNul(const std::string& text) {
 
 // Closes whatever popup is open: the name field's completion list, say,
 // which Enter leaves open when it accepts the folder. A popup is a window of
-// its own and would otherwise stay on screen over what follows.
+// its own and would otherwise stay on screen over what follows. Hidden, not
+// closed: a close comes back to the window as the desktop's request would,
+// and the wait for a started program swallows those.
 void ClosePopups() {
     while (QWidget* popup = QApplication::activePopupWidget()) {
-        popup->close();
-        if (QApplication::activePopupWidget() == popup) break;  // one that refuses to close
+        popup->hide();
+        if (QApplication::activePopupWidget() == popup) break;  // one that stays
     }
 }
 
@@ -201,9 +203,7 @@ public:
     QLabel* status;
 
 private:
-    // Hidden before done(): the closing that done() asks of the window comes
-    // back to it as the desktop's request would, and the wait for the
-    // started program swallows those.
+    // Hidden before done(), for the same reason as the popups.
     void CloseChosen() {
         ClosePopups();
         hide();
