@@ -66,7 +66,7 @@ TARGETS = {
 INFO_ZIP_UNZIP = "/usr/bin/unzip"
 UNZIP_TOOL_ROUNDS = 30
 BIG_UNZIP_TOOL_ROUNDS = 10
-WINE_STARTS = 20
+WINE_STARTS = 60
 WINE_LOADERS = {"i686": "/usr/bin/wine", "x86_64": "/usr/lib/wine/wine64"}
 WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
 # One piece against the program as it is: blocks in turns, the first of each
