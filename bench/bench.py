@@ -66,7 +66,7 @@ TARGETS = {
 INFO_ZIP_UNZIP = "/usr/bin/unzip"
 UNZIP_TOOL_ROUNDS = 30
 BIG_UNZIP_TOOL_ROUNDS = 10
-WINE_STARTS = 20
+WINE_STARTS = 60
 WINE_LOADERS = {"i686": "/usr/bin/wine", "x86_64": "/usr/lib/wine/wine64"}
 WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
 # One piece against the program as it is: blocks in turns, the first of each
@@ -85,6 +85,7 @@ WINE_PIECES = [
 LINUX_PIECES = [
     ("Readied box (the question built while waiting)", "ZUK_BENCH_NO_READIED_BOX", "off"),
     ("Late teardown (the dialog deleted after the action)", "ZUK_BENCH_NO_LATE_TEARDOWN", "off"),
+    ("Late closing (the dialog closed once the tool has started)", "ZUK_BENCH_NO_LATE_CLOSING", "off"),
 ]
 CLICK_TARGET_MS = 5.0
 # Unpacking may cost this much on top of the unzip tool alone.
@@ -346,18 +347,28 @@ def measure_clicks(harness, medium, floor, recorder, stamp):
              verdict(median_ms < CLICK_TARGET_MS)]]
 
 
-def measure_unpack(harness, medium, chosen, rounds, archive_name):
+def measure_unpack(harness, medium, floor, chosen, rounds, archive_name):
     os.makedirs(chosen, exist_ok=True)
-    samples = harness.run("unpack", os.path.join(medium, "Setup"), chosen, os.path.join(medium, "Utils", "unzip"),
-                          os.path.join(medium, "Simulador", "bin", "ZUK.zip"), str(rounds), harness.errors)
+    unzip, archive = os.path.join(medium, "Utils", "unzip"), os.path.join(medium, "Simulador", "bin", "ZUK.zip")
+    common = [chosen, unzip, archive, str(rounds), harness.errors]
+    samples = harness.run("unpack", os.path.join(medium, "Setup"), *common)
     mine, alone = samples["unpack_setup_ns"], samples["unpack_alone_ns"]
     processor = samples["unpack_setup_cpu_ns"]
     extra_ms = ms(statistics.median(mine) - statistics.median(alone))
+    # The same through the toolkit's plainest program, for scale: what the
+    # launcher's own work saves shows against it.
+    plain = harness.run("unpack", floor, *common, "--unpack", unzip, archive)
+    plain_mine, plain_alone = plain["unpack_setup_ns"], plain["unpack_alone_ns"]
+    plain_extra_ms = ms(statistics.median(plain_mine) - statistics.median(plain_alone))
     return [[f"Unpacking to the question, {archive_name}", str(len(mine)), spread(mine, ms, "ms"),
              f"{spread(alone, ms, 'ms')} unzip alone", f"{statistics.median(mine) / statistics.median(alone):.2f}",
              f"≤ +{UNPACK_EXTRA_MS:.0f} ms ({extra_ms:+.1f} ms)", verdict(extra_ms <= UNPACK_EXTRA_MS)],
             [f"Setup's own processor time in it, {archive_name}", str(len(processor)), spread(processor, ms, "ms"),
-             "–", "–", "–", "–"]]
+             "–", "–", "–", "–"],
+            [f"The same, the toolkit's plain way (floor --unpack), {archive_name}", str(len(plain_mine)),
+             spread(plain_mine, ms, "ms"), f"{spread(plain_alone, ms, 'ms')} unzip alone",
+             f"{statistics.median(plain_mine) / statistics.median(plain_alone):.2f}",
+             f"for scale ({plain_extra_ms:+.1f} ms)", "–"]]
 
 
 def measure_unzip_tool(medium, work, rounds, archive_name):
@@ -472,7 +483,9 @@ NOTES = [
     "(the row names which).",
     "Unpacking: from Enter in the folder dialog to the question box being shown, against the medium's unzip "
     "run directly with the same arguments, in turns with it. Setup's own processor time: what all its threads "
-    "ran in that time, from the scheduler's account (/proc/PID/task/*/schedstat), the tool not included.",
+    "ran in that time, from the scheduler's account (/proc/PID/task/*/schedstat), the tool not included. "
+    "The toolkit's plain way: the bare Qt window's program doing the same with Qt's own folder dialog, the "
+    "tool started and waited for, and Qt's own question box built then; for scale only.",
     "Utils/unzip alone: the medium's Linux unzip tool against Info-ZIP's unzip (-o), in turns, each unpacking "
     "the archive into a new folder; wall time from starting the program to its end.",
 ]
@@ -568,9 +581,9 @@ def main():
             attempt("Click to program start", measure_clicks, harness, medium, floor, recorder,
                     os.path.join(work, "stamp"))
         if "unpack" in run:
-            attempt("Unpacking, demo archive", measure_unpack, harness, medium, chosen, UNPACK_ROUNDS,
+            attempt("Unpacking, demo archive", measure_unpack, harness, medium, floor, chosen, UNPACK_ROUNDS,
                     archive_name(medium, "demo archive"))
-            attempt("Unpacking, big archive", measure_unpack, harness, big, chosen, BIG_UNPACK_ROUNDS,
+            attempt("Unpacking, big archive", measure_unpack, harness, big, floor, chosen, BIG_UNPACK_ROUNDS,
                     archive_name(big, "bigger archive"))
         if "unzip" in run:
             attempt("Unzip tool, demo archive", measure_unzip_tool, medium, work, UNZIP_TOOL_ROUNDS,

@@ -121,7 +121,12 @@ bool PrepareLauncherMessage(QWidget* owner, const std::string& text, int style) 
     spare.style = style;
     spare.box->setText(DisplayText(text));
     spare.box->CreateWindow();
+    // What showing it would do first, done now: the style's polish of the
+    // box and its buttons, and the size that its contents ask for. A box
+    // given its size before it is shown keeps it.
+    spare.box->ensurePolished();
     if (QLayout* layout = spare.box->layout()) layout->activate();
+    spare.box->adjustSize();
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,11 +56,13 @@ QString QTextUpToNul(const std::string& text) {
 
 // Closes whatever popup is open: the name field's completion list, say,
 // which Enter leaves open when it accepts the folder. A popup is a window of
-// its own and would otherwise stay on screen over what follows.
+// its own and would otherwise stay on screen over what follows. Hidden, not
+// closed: a close comes back to the window as the desktop's request would,
+// and the wait for a started program swallows those.
 void ClosePopups() {
     while (QWidget* popup = QApplication::activePopupWidget()) {
-        popup->close();
-        if (QApplication::activePopupWidget() == popup) break;  // one that refuses to close
+        popup->hide();
+        if (QApplication::activePopupWidget() == popup) break;  // one that stays
     }
 }
 
@@ -78,14 +82,18 @@ class CheckedFileDialog : public QFileDialog {
 public:
     explicit CheckedFileDialog(QWidget* parent) : QFileDialog(parent, Qt::Widget) {}
 
-    // The folder accepted last, taken as it was accepted: by the time the
-    // dialog's exec() returns, an open completion list may have acted on the
+    // The folder accepted, taken as it was accepted: by the time the
+    // dialog's wait returns, an open completion list may have acted on the
     // same Enter and changed the field.
     const QString& Chosen() const { return chosen_; }
 
+    // Called once a folder is accepted, in place of the dialog's own closing.
+    std::function<void()> onChosen;
+
     void accept() override {
-        // An Enter passed on after the dialog has closed accepts nothing more.
-        if (!isVisible()) return;
+        // An Enter passed on after the choice, or after the dialog has
+        // closed, accepts nothing more.
+        if (decided_ || !isVisible()) return;
         const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = nameField != nullptr ? nameField->text() : QString();
         // A quote in the field is the dialog's own mark for a list of names,
@@ -107,8 +115,12 @@ public:
         }
         if (!FitsACommandLine(named.path)) return Refuse(QString::fromUtf8(kFolderNameUnusable));
         chosen_ = named.path;
+        decided_ = true;
         // Past QFileDialog's own acceptance, whose choice is the one above.
-        QDialog::accept();
+        if (onChosen)
+            onChosen();
+        else
+            QDialog::accept();
     }
 
 private:
@@ -118,6 +130,7 @@ private:
     }
 
     QString chosen_;
+    bool decided_ = false;
 };
 
 // The prompt above the folder view and the status area below it, which the
@@ -158,6 +171,28 @@ public:
         connect(files, &QDialog::finished, this, &QDialog::done);
     }
 
+    // Shows the dialog, modal, and waits for the user's answer. A chosen
+    // folder ends the wait at once and the dialog goes at the next turn of
+    // the event loop: closing it (its popup, the hand-back of the keyboard
+    // focus, the main window drawn again where it stood) takes about a
+    // millisecond of the launcher's own time, which is then spent while the
+    // program the choice starts is already running.
+    int Run() {
+        QEventLoop waiting;
+        connect(this, &QDialog::finished, &waiting, &QEventLoop::quit);
+        files->onChosen = [this, &waiting] {
+            if (BenchSwitch("ZUK_BENCH_NO_LATE_CLOSING")) return done(QDialog::Accepted);
+            setResult(QDialog::Accepted);
+            waiting.quit();
+            QMetaObject::invokeMethod(this, [this] { CloseChosen(); }, Qt::QueuedConnection);
+        };
+        setAttribute(Qt::WA_ShowModal, true);
+        show();
+        waiting.exec(QEventLoop::DialogExec);
+        files->onChosen = nullptr;
+        return result();
+    }
+
     // Whatever popup is open belongs to the dialog, and goes with it.
     void done(int result) override {
         ClosePopups();
@@ -166,6 +201,14 @@ public:
 
     CheckedFileDialog* files;
     QLabel* status;
+
+private:
+    // Hidden before done(), for the same reason as the popups.
+    void CloseChosen() {
+        ClosePopups();
+        hide();
+        done(QDialog::Accepted);
+    }
 };
 
 // The closed dialog reports nothing more: what its signals were tied to
@@ -226,7 +269,7 @@ ItemList QtShellOps::BrowseForFolder(const BrowseInfo& info) {
     }
 
     const IdleSteps idle(idleWork_);
-    if (dialog.exec() != QDialog::Accepted) return 0;
+    if (dialog.Run() != QDialog::Accepted) return 0;
     const QString& chosen = dialog.files->Chosen();
     auto* item = new ShellItem{chosen.isEmpty() ? std::string() : chosen.toStdString()};
     owned_.insert(ListFrom(item));

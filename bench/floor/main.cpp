@@ -4,16 +4,26 @@
 //
 // Given a program as its argument, every button starts that program the
 // plainest way there is: the floor of a click that starts a program.
+//
+// Given --unpack UNZIP ARCHIVE, the unpacking button does what the launcher
+// does the plainest way: the toolkit's own folder dialog, the tool started
+// and waited for, and the toolkit's own question box.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cerrno>
 #include <string>
 
+#include "core/actions/UnpackAction.h"
+#include "core/interfaces/Platform.h"
 #include "core/window/Form1Layout.h"
 
 extern char** environ;
@@ -28,12 +38,30 @@ void Start(std::string program) {
     ::posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ);
 }
 
+void UnpackThenAsk(QWidget& window, std::string unzip, std::string archive) {
+    QFileDialog dialog(&window, Text(zuk::kFolderPrompt));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::string target = dialog.selectedFiles().value(0).toStdString() + "/ZUK";
+    std::string into = "-d";
+    char* argv[] = {unzip.data(), archive.data(), into.data(), target.data(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ) == 0) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    QMessageBox::question(&window, Text(zuk::kApplicationTitle), Text(zuk::kStartQuestion));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    const std::string program = arguments.size() > 1 ? arguments[1].toStdString() : std::string();
+    const bool unpacks = arguments.size() == 4 && arguments[1] == "--unpack";
+    const std::string program = arguments.size() > 1 && !unpacks ? arguments[1].toStdString() : std::string();
     if (!program.empty()) ::signal(SIGCHLD, SIG_IGN);  // the started programs reap themselves
 
     QWidget window;
@@ -46,6 +74,11 @@ int main(int argc, char* argv[]) {
         button->setGeometry(zuk::TwipsToPixels(control.left), zuk::TwipsToPixels(control.top),
                             zuk::TwipsToPixels(control.width), zuk::TwipsToPixels(control.height));
         if (!program.empty()) QObject::connect(button, &QPushButton::clicked, [program] { Start(program); });
+        if (unpacks && control.name == "cmdsimvec") {
+            QObject::connect(button, &QPushButton::clicked, [&window, &arguments] {
+                UnpackThenAsk(window, arguments[2].toStdString(), arguments[3].toStdString());
+            });
+        }
     }
 
     window.show();

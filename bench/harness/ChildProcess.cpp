@@ -37,6 +37,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
     options.output = StreamTarget::DevNull();
     options.error = StreamTarget::AppendFile(errorLog, 0644);
     options.environment = MergedEnvironment(extraEnvironment);
+    for (const std::string& argument : argv) commandLine_ += (commandLine_.empty() ? "" : " ") + argument;
     try {
         pid_ = Spawn(argv.front(), argv, options);
     } catch (const SpawnError& error) {

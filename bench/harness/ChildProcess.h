@@ -32,11 +32,16 @@ public:
     // False once the program has ended on its own (it is reaped then).
     bool Running();
 
+    // Its command line, and how it ended once it has: for error messages.
+    const std::string& CommandLine() const { return commandLine_; }
+    int EndStatus() const { return status_; }
+
 private:
     rusage Reap();
 
     pid_t pid_ = -1;
     int status_ = 0;
+    std::string commandLine_;
 };
 
 // What a wait status says, for error messages.

@@ -31,6 +31,7 @@ struct UnpackOptions {
     std::string archive;
     int rounds = 0;
     std::string errorLog;
+    std::vector<std::string> setupArguments;  // given to the program measured
 };
 
 // Per round, one unpacking through Setup (from Enter in the folder dialog

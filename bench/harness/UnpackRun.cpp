@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 #include "bench/harness/ChildProcess.h"
 #include "bench/harness/Clock.h"
@@ -107,7 +108,9 @@ void RunUnpacks(const UnpackOptions& options) {
     const fs::path target = fs::path(options.chosen) / "ZUK";
     XConnection x;
     SyntheticInput input(x.Get());
-    ChildProcess setup({options.setup}, options.errorLog);
+    std::vector<std::string> command{options.setup};
+    command.insert(command.end(), options.setupArguments.begin(), options.setupArguments.end());
+    ChildProcess setup(command, options.errorLog);
     const FirstPaint paint = WaitForFirstPaint(x, setup, 60'000 * kNsPerMs);
     SleepMs(500);
     const ScreenPoint centre = ButtonCentre(x, paint.window, "cmdsimvec");

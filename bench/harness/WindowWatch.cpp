@@ -14,7 +14,9 @@ namespace {
 constexpr std::int64_t kSliceNs = 100 * kNsPerMs;
 
 void RequireRunning(ChildProcess& program, const std::string& waitingFor) {
-    if (!program.Running()) throw std::runtime_error("the program ended while waiting for " + waitingFor);
+    if (!program.Running())
+        throw std::runtime_error("the program (" + program.CommandLine() + ") " + DescribeEnd(program.EndStatus()) +
+                                 " while waiting for " + waitingFor);
 }
 
 // Runs `handle` on every event until it returns true or the time is up.

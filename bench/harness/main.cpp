@@ -4,7 +4,7 @@
 //
 //   zukbench paint SETTLE_MS ERROR_LOG PROGRAM [ARGS...]
 //   zukbench click BUTTON STAMP_FILE CLICKS ERROR_LOG PROGRAM [ARGS...]
-//   zukbench unpack SETUP CHOSEN_FOLDER UNZIP ARCHIVE ROUNDS ERROR_LOG
+//   zukbench unpack SETUP CHOSEN_FOLDER UNZIP ARCHIVE ROUNDS ERROR_LOG [SETUP_ARGS...]
 #include <exception>
 #include <iostream>
 #include <string>
@@ -17,7 +17,7 @@ namespace {
 int Usage() {
     std::cerr << "usage: zukbench paint SETTLE_MS ERROR_LOG PROGRAM [ARGS...]\n"
                  "       zukbench click BUTTON STAMP_FILE CLICKS ERROR_LOG PROGRAM [ARGS...]\n"
-                 "       zukbench unpack SETUP CHOSEN_FOLDER UNZIP ARCHIVE ROUNDS ERROR_LOG\n";
+                 "       zukbench unpack SETUP CHOSEN_FOLDER UNZIP ARCHIVE ROUNDS ERROR_LOG [SETUP_ARGS...]\n";
     return 2;
 }
 
@@ -30,8 +30,9 @@ int main(int argc, char* argv[]) {
             zuk::bench::RunPaint({args.begin() + 3, args.end()}, std::stoi(args[1]), args[2]);
         } else if (args.size() >= 6 && args[0] == "click") {
             zuk::bench::RunClicks({{args.begin() + 5, args.end()}, args[1], args[2], std::stoi(args[3]), args[4]});
-        } else if (args.size() == 7 && args[0] == "unpack") {
-            zuk::bench::RunUnpacks({args[1], args[2], args[3], args[4], std::stoi(args[5]), args[6]});
+        } else if (args.size() >= 7 && args[0] == "unpack") {
+            zuk::bench::RunUnpacks(
+                {args[1], args[2], args[3], args[4], std::stoi(args[5]), args[6], {args.begin() + 7, args.end()}});
         } else {
             return Usage();
         }

@@ -205,6 +205,10 @@ TEST_F(LauncherMessageBoxTest, ABoxReadiedAheadIsTheNextBoxOfItsStyle) {
     const ReadyCase cases[] = {
         {"the question it was readied for", "Você deseja iniciar o Simulador?", kMbYesNo, Qt::Key_N, kIdNo, true},
         {"another question of its style", "Outra pergunta?", kMbYesNo, Qt::Key_Return, kIdYes, true},
+        {"a longer question of its style, on more than one line",
+         "Uma pergunta bem mais longa do que aquela para a qual a caixa foi preparada, longa o bastante para "
+         "ocupar mais de uma linha na caixa?",
+         kMbYesNo, Qt::Key_N, kIdNo, true},
         {"a warning", "Aviso.", kMbIconExclamation, Qt::Key_Return, kIdOk, false},
     };
     for (const ReadyCase& c : cases) {
@@ -216,12 +220,17 @@ TEST_F(LauncherMessageBoxTest, ABoxReadiedAheadIsTheNextBoxOfItsStyle) {
         // box's window ahead must not turn them into windows of their own.
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         for (const QWidget* part : window.findChildren<QWidget*>())
-            if (!part->isWindow()) EXPECT_FALSE(part->testAttribute(Qt::WA_NativeWindow)) << part->objectName().toStdString();
+            if (!part->isWindow()) {
+                EXPECT_FALSE(part->testAttribute(Qt::WA_NativeWindow)) << part->objectName().toStdString();
+            }
 
         SeenBox seen;
         EXPECT_EQ(ShowAndAnswer(platform, c.text, c.style, c.key, seen), c.answer);
         EXPECT_EQ(seen.text, QString::fromUtf8(c.text));
         EXPECT_EQ(seen.box == readied, c.takesTheReadiedBox);
+        // Sized, laid out and drawn as a box made for the text there and then.
+        ASSERT_FALSE(seen.picture.isNull());
+        EXPECT_EQ(seen.picture, PlainBoxPicture(window, seen));
         EXPECT_EQ(ReadiedBox(window), c.takesTheReadiedBox ? nullptr : readied);
         delete ReadiedBox(window);
     }

@@ -10,18 +10,26 @@
 #include <QListView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <functional>
 #include <string>
 
 #include "tests/qt_window/QtPrinting.h"
+#include "backends/qt/QtProcessOps.h"
 #include "backends/qt/QtShellOps.h"
 #include "core/wrappers/FolderPicker.h"
+
+extern char** environ;
 
 namespace zuk::test {
 namespace {
@@ -132,6 +140,52 @@ TEST_F(QtShellOpsTest, ChosenFolderIsAnItemWhosePathFillsTheBufferUntilFreed) {
     EXPECT_EQ(shell.GetPathFromIDList(item, after), 0);
     EXPECT_EQ(shell.GetPathFromIDList(0, after), 0);
     EXPECT_EQ(after, std::string(512, ' '));
+}
+
+// The chosen folder is handed back at once and the dialog goes, with any
+// popup of its own, at the next turn of the event loop: here, the wait for
+// the program that the choice starts, which swallows the user's input and
+// the desktop's requests to close a window meanwhile.
+TEST_F(QtShellOpsTest, ChosenDialogGoesWithItsPopupDuringTheWaitThatFollows) {
+    const QString folder = MakeFolder("Destino");
+    QPointer<QDialog> dialog;
+    QPointer<QWidget> popup;
+    When(
+        &user, [] { return OpenFolderDialog() != nullptr; },
+        [&] {
+            dialog = OpenFolderDialog();
+            // Stands for the name field's completion list, left open when the
+            // choice is made.
+            popup = new QWidget(dialog, Qt::Popup);
+            popup->resize(40, 40);
+            popup->show();
+            Files(dialog)->selectFile(folder);
+            PressChoose(Files(dialog));
+        });
+
+    const std::string chosen = BrowseForFolder(shell, 0, "", kPrompt, 0, 0);
+
+    ASSERT_EQ(chosen, folder.toStdString());
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_FALSE(popup.isNull());
+    EXPECT_TRUE(dialog->isVisible()) << "closed before the program could start";
+
+    pid_t sleeper = 0;
+    char program[] = "/bin/sleep";
+    char duration[] = "0.3";
+    char* argv[] = {program, duration, nullptr};
+    ASSERT_EQ(::posix_spawn(&sleeper, program, nullptr, nullptr, argv, environ), 0);
+    QtProcessOps processes;
+    const ProcessHandle process = processes.Open(sleeper);
+    EXPECT_TRUE(processes.Wait(process));
+    processes.Close(process);
+    while (::waitpid(sleeper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(QtShellOpsTest, CancelGivesNoItem) {
