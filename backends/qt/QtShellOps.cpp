@@ -93,7 +93,7 @@ public:
     void accept() override {
         // An Enter passed on after the choice, or after the dialog has
         // closed, accepts nothing more.
-        if (decided_ || !isVisible()) return;
+        if (!chosen_.isEmpty() || !isVisible()) return;
         const auto* nameField = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString typed = nameField != nullptr ? nameField->text() : QString();
         // A quote in the field is the dialog's own mark for a list of names,
@@ -115,7 +115,6 @@ public:
         }
         if (!FitsACommandLine(named.path)) return Refuse(QString::fromUtf8(kFolderNameUnusable));
         chosen_ = named.path;
-        decided_ = true;
         // Past QFileDialog's own acceptance, whose choice is the one above.
         if (onChosen)
             onChosen();
@@ -129,8 +128,7 @@ private:
         QMessageBox::warning(this, QString::fromUtf8(kApplicationTitle), why);
     }
 
-    QString chosen_;
-    bool decided_ = false;
+    QString chosen_;  // set once, when a folder is accepted
 };
 
 // The prompt above the folder view and the status area below it, which the
@@ -203,9 +201,9 @@ public:
     QLabel* status;
 
 private:
-    // Hidden before done(), for the same reason as the popups.
+    // Hidden before done(), which closes the popups, for the same reason
+    // as they are hidden.
     void CloseChosen() {
-        ClosePopups();
         hide();
         done(QDialog::Accepted);
     }

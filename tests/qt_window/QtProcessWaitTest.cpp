@@ -7,37 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 
-#include <cerrno>
-#include <cstring>
 #include <limits>
-#include <string>
 
 #include "backends/qt/QtProcessOps.h"
-
-extern char** environ;
+#include "tests/qt_window/Sleeper.h"
 
 namespace zuk::test {
 namespace {
-
-// A short program of our own, reaped whatever the test did.
-struct Sleeper {
-    pid_t pid = 0;
-    explicit Sleeper(const char* seconds = "0.3") {
-        char program[] = "/bin/sleep";
-        std::string duration = seconds;
-        char* argv[] = {program, duration.data(), nullptr};
-        const int rc = ::posix_spawn(&pid, program, nullptr, nullptr, argv, environ);
-        if (rc != 0) ADD_FAILURE() << "posix_spawn: " << std::strerror(rc);
-    }
-    ~Sleeper() {
-        while (pid > 0 && ::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-};
 
 struct StepCase {
     const char* what;

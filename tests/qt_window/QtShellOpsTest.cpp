@@ -17,19 +17,14 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <functional>
 #include <string>
 
 #include "tests/qt_window/QtPrinting.h"
 #include "backends/qt/QtProcessOps.h"
 #include "backends/qt/QtShellOps.h"
+#include "tests/qt_window/Sleeper.h"
 #include "core/wrappers/FolderPicker.h"
-
-extern char** environ;
 
 namespace zuk::test {
 namespace {
@@ -170,17 +165,12 @@ TEST_F(QtShellOpsTest, ChosenDialogGoesWithItsPopupDuringTheWaitThatFollows) {
     ASSERT_FALSE(popup.isNull());
     EXPECT_TRUE(dialog->isVisible()) << "closed before the program could start";
 
-    pid_t sleeper = 0;
-    char program[] = "/bin/sleep";
-    char duration[] = "0.3";
-    char* argv[] = {program, duration, nullptr};
-    ASSERT_EQ(::posix_spawn(&sleeper, program, nullptr, nullptr, argv, environ), 0);
+    const Sleeper sleeper;
     QtProcessOps processes;
-    const ProcessHandle process = processes.Open(sleeper);
+    const ProcessHandle process = processes.Open(sleeper.pid);
+    ASSERT_NE(process, 0u);
     EXPECT_TRUE(processes.Wait(process));
     processes.Close(process);
-    while (::waitpid(sleeper, nullptr, 0) < 0 && errno == EINTR) {
-    }
 
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     EXPECT_TRUE(popup.isNull() || !popup->isVisible());
