@@ -3,7 +3,7 @@
 // the folder dialog never loads COM.
 #pragma once
 
-#include <ole2.h>
+#include "backends/windows/ShellLibraries.h"
 
 namespace zuk {
 
@@ -13,13 +13,13 @@ public:
     OleOnThread(const OleOnThread&) = delete;
     OleOnThread& operator=(const OleOnThread&) = delete;
     ~OleOnThread() {
-        if (started_) OleUninitialize();
+        if (started_) Shell().oleUninitialize();
     }
 
     // Once per owner; a failed start is tried again on the next call. Every
     // success, also "already started on this thread", is balanced at the end.
     void Start() {
-        if (!started_) started_ = SUCCEEDED(OleInitialize(nullptr));
+        if (!started_) started_ = SUCCEEDED(Shell().oleInitialize(nullptr));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "core/interfaces/CommandLineRule.h"
 #include "core/interfaces/LauncherTexts.h"
 #include "core/interfaces/Platform.h"
+#include "backends/windows/ShellLibraries.h"
 #include "libs/windows/WideText.h"
 
 namespace zuk {
@@ -48,7 +49,7 @@ bool IsCutPath(const wchar_t* path) { return std::wcslen(path) >= MAX_PATH - 1; 
 // The chosen item's path as the shell gives it, when it has one.
 bool PathOf(PCIDLIST_ABSOLUTE item, wchar_t (&path)[MAX_PATH]) {
     path[0] = L'\0';
-    return item != nullptr && SHGetPathFromIDListW(item, path);
+    return item != nullptr && Shell().pathFromIdList(item, path);
 }
 
 std::wstring WideUpToNul(const std::string& text) {
@@ -77,10 +78,10 @@ ItemList WinShellOps::BrowseForFolder(const BrowseInfo& info) {
     // A folder whose path the shell cut is refused with a word to the user,
     // and the dialog is offered again.
     for (;;) {
-        const PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&record);
+        const PIDLIST_ABSOLUTE chosen = Shell().browseForFolder(&record);
         wchar_t path[MAX_PATH];
         if (!PathOf(chosen, path) || !IsCutPath(path)) return reinterpret_cast<ItemList>(chosen);
-        CoTaskMemFree(chosen);
+        Shell().coTaskMemFree(chosen);
         MessageBoxW(record.hwndOwner, Utf8ToWide(kFolderPathTooLong).c_str(), Utf8ToWide(kApplicationTitle).c_str(),
                     MB_OK | MB_ICONEXCLAMATION);
     }
@@ -99,7 +100,9 @@ int WinShellOps::GetPathFromIDList(ItemList item, std::string& buffer) {
     return found;
 }
 
-void WinShellOps::FreeItemList(ItemList item) { CoTaskMemFree(reinterpret_cast<void*>(item)); }
+void WinShellOps::FreeItemList(ItemList item) {
+    if (item != 0) Shell().coTaskMemFree(reinterpret_cast<void*>(item));
+}
 
 void WinShellOps::SendDialogMessage(DialogHandle dialog, std::uint32_t message, std::uintptr_t wParam,
                                     const std::string& text) {

@@ -107,8 +107,11 @@ class SetupResources(unittest.TestCase):
                 self.assertEqual(pe.OPTIONAL_HEADER.Subsystem, GUI_SUBSYSTEM)
                 imported = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
                 self.assertLessEqual(imported, SYSTEM_DLLS, f"not a system DLL: {imported - SYSTEM_DLLS}")
-                # The picture is drawn by GDI alone, without OLE's picture object.
-                self.assertNotIn("oleaut32.dll", imported)
+                # The picture is drawn by GDI alone, without OLE's picture object;
+                # the shell and COM are loaded when the folder dialog first
+                # needs them, not with the program.
+                for later in ("oleaut32.dll", "ole32.dll", "shell32.dll"):
+                    self.assertNotIn(later, imported)
 
     def test_resource_set(self):
         for _, path, pe in self.loaded():
