@@ -78,7 +78,7 @@ PIECE_UNPACK_BLOCKS, PIECE_UNPACK_ROUNDS = 6, 3
 # ("off": the piece left out; "on": a piece that the program no longer has
 # put back), and which measure shows it.
 WINE_PIECES = [
-    ("COM started before the window (now at the folder dialog)", "ZUK_BENCH_COM_AT_START", "on"),
+    ("COM loaded and started before the window (now at the folder dialog)", "ZUK_BENCH_COM_AT_START", "on"),
     ("Background picture (bitmap resource, drawn by GDI)", "ZUK_BENCH_NO_PICTURE", "off"),
     ("Window set-up at its DPI (icons and font for the DPI)", "ZUK_BENCH_NO_DPI_SETUP", "off"),
 ]
