@@ -31,6 +31,9 @@ import zipfile
 
 import pefile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "windows"))
+from windows_pe import WINDOWS_DLLS  # noqa: E402
+
 SCREEN = "1024x768x24"
 
 # Samples per measurement; enough for steady medians, few enough to keep the
@@ -46,14 +49,6 @@ HARNESS_TIMEOUT_S = 600
 
 CLICKED_BUTTON = "cmdinstjava"
 RECORDED_PROGRAM = "Utils/jre-6u3-windows-i586-p"
-
-# DLLs that come with Windows itself: anything else would have to travel
-# with Setup.exe.
-WINDOWS_DLLS = {
-    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll",
-    "ntdll.dll", "ole32.dll", "oleaut32.dll", "rpcrt4.dll", "shell32.dll", "shlwapi.dll", "user32.dll",
-    "uxtheme.dll", "version.dll", "winmm.dll", "ws2_32.dll",
-}
 
 # Ratio targets: the launcher against its reference.
 TARGETS = {

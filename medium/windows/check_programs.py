@@ -16,10 +16,10 @@ import unittest
 
 import pefile
 
-MACHINES = {"i386": 0x14C, "amd64": 0x8664}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "windows"))
+from windows_pe import MACHINES, WINDOWS_DLLS  # noqa: E402
+
 GUI, CONSOLE = 2, 3
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
-               "comctl32.dll", "comdlg32.dll", "advapi32.dll", "msvcrt.dll", "shlwapi.dll"}
 PROGRAMS = {
     "Utils/unzip.exe": CONSOLE,
     "Utils/FoxitReader.exe": GUI,
@@ -40,7 +40,7 @@ class MediumPrograms(unittest.TestCase):
                     self.assertEqual(pe.OPTIONAL_HEADER.Subsystem, subsystem)
                     imported = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
                     self.assertIn("kernel32.dll", imported)
-                    self.assertLessEqual(imported, SYSTEM_DLLS, f"not a system DLL: {imported - SYSTEM_DLLS}")
+                    self.assertLessEqual(imported, WINDOWS_DLLS, f"not a system DLL: {imported - WINDOWS_DLLS}")
 
 
 def main():

@@ -7,6 +7,7 @@ MACHINE is i386 or amd64. Needs Debian's python3-pefile and ImageMagick (which
 decodes the GIF that the picture resource is made from); runs without Wine.
 """
 
+import os
 import struct
 import subprocess
 import sys
@@ -15,7 +16,9 @@ import xml.etree.ElementTree as ElementTree
 
 import pefile
 
-MACHINES = {"i386": 0x14C, "amd64": 0x8664}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "windows"))
+from windows_pe import MACHINES, WINDOWS_DLLS  # noqa: E402
+
 RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 2, 3, 14, 16, 24
 LANG_NEUTRAL, LANG_EN_US = 0x0000, 0x0409
 ICON_IMAGE_ID, ICON_GROUP_ID, PICTURE_ID, VERSION_ID = 30001, 1, 101, 1
@@ -23,8 +26,6 @@ PROCESS_MANIFEST_ID = 1  # the one the loader reads for an executable
 GUI_SUBSYSTEM = 2
 
 # Windows' own DLLs; the C++ runtime and the thread library are linked in.
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
-               "comctl32.dll", "comdlg32.dll", "advapi32.dll", "msvcrt.dll", "shlwapi.dll"}
 
 VERSION_STRINGS = [
     ("ProductName", "Zukora"),
@@ -106,7 +107,7 @@ class SetupResources(unittest.TestCase):
                 self.assertEqual(pe.FILE_HEADER.Machine, MACHINES[machine])
                 self.assertEqual(pe.OPTIONAL_HEADER.Subsystem, GUI_SUBSYSTEM)
                 imported = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
-                self.assertLessEqual(imported, SYSTEM_DLLS, f"not a system DLL: {imported - SYSTEM_DLLS}")
+                self.assertLessEqual(imported, WINDOWS_DLLS, f"not a system DLL: {imported - WINDOWS_DLLS}")
                 # The picture is drawn by GDI alone, without OLE's picture object;
                 # the shell and COM are loaded when the folder dialog first
                 # needs them, not with the program.
