@@ -81,7 +81,6 @@ LINUX_PIECES = [
     ("Readied box (the question built while waiting)", "ZUK_BENCH_NO_READIED_BOX", "off"),
     ("Late teardown (the dialog deleted after the action)", "ZUK_BENCH_NO_LATE_TEARDOWN", "off"),
     ("Late closing (the dialog closed once the tool has started)", "ZUK_BENCH_NO_LATE_CLOSING", "off"),
-    ("Box sized ahead (the question's size worked out while waiting)", "ZUK_BENCH_NO_SIZE_AHEAD", "off"),
 ]
 CLICK_TARGET_MS = 5.0
 # Unpacking may cost this much on top of the unzip tool alone.
