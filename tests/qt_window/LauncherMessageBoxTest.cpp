@@ -1,11 +1,14 @@
 // The message boxes the actions show, answered by key presses as a user would.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -194,26 +197,38 @@ void Ready(QWidget& owner, const std::string& text, int style) {
 }
 
 TEST_F(LauncherMessageBoxTest, ABoxReadiedAheadIsTheNextBoxOfItsStyle) {
+    const char* const question = "Você deseja iniciar o Simulador?";
+    const char* const longQuestion =
+        "Uma pergunta bem mais longa do que aquela para a qual a caixa foi preparada, longa o bastante para "
+        "ocupar mais de uma linha na caixa?";
     struct ReadyCase {
         const char* what;
+        const char* readiedFor;
         const char* text;
         int style;
         Qt::Key key;
         int answer;
         bool takesTheReadiedBox;
+        enum { Nothing, Font, Language } changesMeanwhile;  // between readying and showing
     };
     const ReadyCase cases[] = {
-        {"the question it was readied for", "Você deseja iniciar o Simulador?", kMbYesNo, Qt::Key_N, kIdNo, true},
-        {"another question of its style", "Outra pergunta?", kMbYesNo, Qt::Key_Return, kIdYes, true},
-        {"a longer question of its style, on more than one line",
-         "Uma pergunta bem mais longa do que aquela para a qual a caixa foi preparada, longa o bastante para "
-         "ocupar mais de uma linha na caixa?",
-         kMbYesNo, Qt::Key_N, kIdNo, true},
-        {"a warning", "Aviso.", kMbIconExclamation, Qt::Key_Return, kIdOk, false},
+        {"the question it was readied for", question, question, kMbYesNo, Qt::Key_N, kIdNo, true, ReadyCase::Nothing},
+        {"another question of its style", question, "Outra pergunta?", kMbYesNo, Qt::Key_Return, kIdYes, true,
+         ReadyCase::Nothing},
+        {"a longer question of its style, on more than one line", question, longQuestion, kMbYesNo, Qt::Key_N,
+         kIdNo, true, ReadyCase::Nothing},
+        {"a question on more than one line that it was readied for", longQuestion, longQuestion, kMbYesNo,
+         Qt::Key_N, kIdNo, true, ReadyCase::Nothing},
+        {"its question after the desktop's font has changed", question, question, kMbYesNo, Qt::Key_N, kIdNo, true,
+         ReadyCase::Font},
+        {"its question after the toolkit's language has changed", question, question, kMbYesNo, Qt::Key_N, kIdNo,
+         true, ReadyCase::Language},
+        {"a warning", question, "Aviso.", kMbIconExclamation, Qt::Key_Return, kIdOk, false, ReadyCase::Nothing},
     };
+    const QFont usualFont = QApplication::font();
     for (const ReadyCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Ready(window, "Você deseja iniciar o Simulador?", kMbYesNo);
+        Ready(window, c.readiedFor, kMbYesNo);
         QMessageBox* readied = ReadiedBox(window);
         ASSERT_NE(readied, nullptr);
         // Readied out of sight, and the window's own widgets stay as they were: making the
@@ -223,6 +238,17 @@ TEST_F(LauncherMessageBoxTest, ABoxReadiedAheadIsTheNextBoxOfItsStyle) {
             if (!part->isWindow()) {
                 EXPECT_FALSE(part->testAttribute(Qt::WA_NativeWindow)) << part->objectName().toStdString();
             }
+        if (c.changesMeanwhile == ReadyCase::Font) {
+            QFont larger = usualFont;
+            larger.setPointSizeF(usualFont.pointSizeF() * 1.5);
+            QApplication::setFont(larger);
+        }
+        QTranslator portuguese;  // the buttons read "Sim" and "Não"
+        if (c.changesMeanwhile == ReadyCase::Language) {
+            ASSERT_TRUE(portuguese.load(QStringLiteral("qtbase_pt_BR"),
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+            QCoreApplication::installTranslator(&portuguese);
+        }
 
         SeenBox seen;
         EXPECT_EQ(ShowAndAnswer(platform, c.text, c.style, c.key, seen), c.answer);
@@ -233,6 +259,8 @@ TEST_F(LauncherMessageBoxTest, ABoxReadiedAheadIsTheNextBoxOfItsStyle) {
         EXPECT_EQ(seen.picture, PlainBoxPicture(window, seen));
         EXPECT_EQ(ReadiedBox(window), c.takesTheReadiedBox ? nullptr : readied);
         delete ReadiedBox(window);
+        QApplication::setFont(usualFont);
+        QCoreApplication::removeTranslator(&portuguese);
     }
 }
 
