@@ -14,8 +14,10 @@ namespace {
 HMODULE LoadSystemLibrary(const wchar_t* name) {
     wchar_t folder[MAX_PATH];
     const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        throw PlatformError(WideToUtf8(name) + ": " + SystemMessage(length == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW));
+    if (length == 0 || length >= MAX_PATH) {
+        const DWORD error = length == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW;
+        throw PlatformError(WideToUtf8(name) + ": " + SystemMessage(error));
+    }
     std::wstring path(folder, length);
     if (path.back() != L'\\') path += L'\\';
     path += name;
