@@ -25,7 +25,7 @@ from waiting import LIMIT_S, wait_for, wait_for_exit  # noqa: E402  (setup_on_x 
 from gi.repository import Gio, GLib  # noqa: E402
 
 __all__ = ["Desktop", "AccessibleApp", "snapshot", "tree_changes", "button_centre", "wait_for", "wait_for_exit", "LIMIT_S",
-           "processes_marked", "processes_running", "stop_processes", "children", "alive",
+           "processes_marked", "processes_running", "executable", "stop_processes", "children", "alive",
            "private_mounts", "mount_tmpfs", "unmount", "MountsUnavailable"]
 
 # A reply from a busy Setup on a busy machine may take long; it is the same
@@ -133,7 +133,11 @@ class Desktop:
 
     def application(self, pid):
         """Setup's entry on the accessibility bus, once it has registered there."""
-        return wait_for(f"process {pid} on the accessibility bus", lambda: _find_application(self.a11y, pid))
+        def registered():
+            if not alive(pid):
+                raise AssertionError(f"process {pid} ended before it showed a window on the accessibility bus")
+            return _find_application(self.a11y, pid)
+        return wait_for(f"process {pid} on the accessibility bus", registered)
 
     def close(self):
         stop_processes(processes_marked("ZUK_E2E_SESSION", self.folder))
@@ -161,20 +165,35 @@ def _call(bus, name, path, interface, method, args=None, reply_type=None):
     return reply.unpack() if reply is not None else None
 
 
+class _NotYet:
+    """No application yet; its repr says what the registry showed instead, for a wait that runs out."""
+
+    def __init__(self, seen):
+        self.seen = seen
+
+    def __bool__(self):
+        return False
+
+    def __repr__(self):
+        return self.seen
+
+
 def _find_application(bus, pid):
+    owners = []
     try:
         apps = _call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible",
                      "GetChildren", None, "(a(so))")[0]
         for name, path in apps:
             owner = _call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                           "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)")[0]
+            owners.append(owner)
             if owner == pid:
                 app = AccessibleApp(bus, name, path)
                 if app.windows():  # registered, and its window published
                     return app
-    except GLib.Error:
-        pass  # the registry or the application is still starting
-    return None
+    except GLib.Error as error:  # the registry or the application is still starting
+        return _NotYet(f"the registry did not answer: {error.message}")
+    return _NotYet(f"applications registered by the processes {owners}, none with a window from {pid}")
 
 
 class Accessible:
@@ -397,16 +416,17 @@ def processes_marked(variable, value):
     return found
 
 
+def executable(pid):
+    """The program that process pid runs, or None once it has ended."""
+    try:
+        return os.readlink(f"/proc/{pid}/exe")
+    except OSError:
+        return None
+
+
 def processes_running(program):
     """Processes whose executable is program."""
-    found = []
-    for pid in _proc_entries():
-        try:
-            if os.readlink(f"/proc/{pid}/exe") == program:
-                found.append(pid)
-        except OSError:
-            pass
-    return found
+    return [pid for pid in _proc_entries() if executable(pid) == program]
 
 
 def stop_processes(pids):

@@ -76,11 +76,8 @@ class MessageTest(unittest.TestCase):
             while level:  # the dialog may run in a subshell of the helper's
                 level = [child for parent in level for child, _ in desktop.children(parent)]
                 for child in level:
-                    try:
-                        if os.readlink(f"/proc/{child}/exe") == os.path.realpath(program):
-                            return child
-                    except OSError:
-                        pass
+                    if desktop.executable(child) == os.path.realpath(program):
+                        return child
             return None
         return wait_for(f"show-message to start {name}", dialog)
 

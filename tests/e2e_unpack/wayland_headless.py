@@ -98,11 +98,15 @@ class WaylandTest(unittest.TestCase):
                 autorun.wait(timeout=10)
         self.addCleanup(stop)
 
+        setup = os.path.join(MEDIUM, "Setup")
+
         def setup_pid():
             if autorun.poll() is not None:
                 output.seek(0)
                 raise AssertionError(f"autorun.sh ended, status {autorun.returncode}:\n{output.read()}")
-            return next((child for child, _ in desktop.children(autorun.pid)), None)
+            # The script runs getconf and mktemp in children of its own before Setup.
+            return next((child for child, _ in desktop.children(autorun.pid)
+                         if desktop.executable(child) == setup), None)
         pid = wait_for("Setup to start", setup_pid)
         app = self.session.application(pid)
 
