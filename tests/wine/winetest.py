@@ -26,6 +26,7 @@ import fcntl
 import json
 import os
 import pathlib
+import re
 import shutil
 import signal
 import subprocess
@@ -302,11 +303,22 @@ class WineRun:
     def send(self, message, wparam=0, lparam=0):
         return int(self.probe("send", CAPTION, str(message), str(wparam), str(lparam)))
 
+    def x_windows_named(self, caption):
+        """The X windows with that caption that are mapped."""
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(caption)}$"],
+                             env=self.env, capture_output=True, text=True)
+        return out.stdout.split()
+
     def x_window_ids(self):
         """The X windows captioned Zukora that are mapped."""
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{CAPTION}$"], env=self.env,
-                             capture_output=True, text=True)
-        return out.stdout.split()
+        return self.x_windows_named(CAPTION)
+
+    def wait_until_mapped(self, caption, count=1):
+        """Waits until count windows with that caption are mapped on the X server. Windows counts a
+        window as shown a moment before its X window is mapped, and a click in between falls on
+        the window below it: a window is clicked only once it is mapped."""
+        wait_until(lambda: len(self.x_windows_named(caption)) >= count,
+                   f"{count} X window(s) captioned {caption!r} mapped")
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=30)

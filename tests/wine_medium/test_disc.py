@@ -36,18 +36,6 @@ def unquoted(text):
     return text[1:-1] if len(text) > 1 and text[0] == text[-1] == '"' else text
 
 
-def x_windows(wine, caption):
-    """The mapped X windows of that caption."""
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}$"], env=wine.env,
-                          capture_output=True).stdout.split()
-
-
-def wait_for_x_window(wine, caption):
-    """A program's window, looked for on the X side first, until it is mapped: a
-    probe run while the program is still creating its window can hang in Wine."""
-    wait_until(lambda: x_windows(wine, caption), f"the X window {caption!r} on the screen")
-
-
 def statics(window):
     return "".join(c["text"] for c in window["children"] if c["class"].lower() == "static")
 
@@ -66,7 +54,9 @@ class Disc(unittest.TestCase):
 
     def installer_box(self, wine, caption):
         """The command line that an installer stand-in shows, read from its box, which is then closed."""
-        wait_for_x_window(wine, caption)
+        # Looked for on the X side first: a probe run while a program is
+        # still creating its window can hang in Wine.
+        wine.wait_until_mapped(caption)
         box = wait_until(lambda: [w for w in wine.windows_captioned(caption) if w["visible"]], caption)[0]
         text = statics(box)
         self.close(wine, caption)
@@ -137,7 +127,7 @@ class Disc(unittest.TestCase):
             clicked = [0.0]
 
             def simulator_or_click_again():
-                if x_windows(wine, SIMULATOR):
+                if wine.x_windows_named(SIMULATOR):
                     return [w for w in wine.windows_captioned(SIMULATOR) if w["visible"]]
                 if time.monotonic() - clicked[0] > 2 and wine.other_windows():
                     wine.click_control(box, winetest.control_by_text(box, "&Yes"))
@@ -180,7 +170,7 @@ class PdfReader(unittest.TestCase):
                     reader_run = subprocess.Popen([winetest.WINE, str(reader), *args], env=wine.env,
                                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                     try:
-                        wait_for_x_window(wine, "Leitor de PDF")
+                        wine.wait_until_mapped("Leitor de PDF")
                         box = wait_until(lambda: [w for w in json.loads(wine.probe("list", "Leitor de PDF"))["windows"]
                                                   if w["visible"]], "the reader's box")[0]
                         self.assertTrue(statics(box).startswith(text), statics(box))

@@ -74,13 +74,20 @@ class UnpackRun(winetest.WineRun):
     # --- the folder dialog ----------------------------------------------
 
     def dialog_probe(self, *args):
-        """The probe's output and exit code (1: an item not found); tried again if the probe itself failed."""
+        """The probe's output and exit code (1: an item not found); tried again if the probe itself
+        failed or hung."""
+        failures = []
         for _ in range(3):
-            out = subprocess.run([winetest.WINE, str(winetest.LAUNCHER_DIR / "ZukDialogProbe.exe"), *map(str, args)],
-                                 env=self.env, capture_output=True, timeout=60)
+            try:
+                out = subprocess.run([winetest.WINE, str(winetest.LAUNCHER_DIR / "ZukDialogProbe.exe"),
+                                      *map(str, args)], env=self.env, capture_output=True, timeout=60)
+            except subprocess.TimeoutExpired:
+                failures.append("no answer within 60 s")
+                continue
             if out.returncode in (0, 1) and out.stdout:
-                break
-        return out.stdout.decode("utf-8"), out.returncode
+                return out.stdout.decode("utf-8"), out.returncode
+            failures.append(f"status {out.returncode}, {out.stderr.decode('utf-8', 'replace').strip()!r}")
+        raise AssertionError(f"the dialog probe {' '.join(map(str, args))} failed three times: {failures}")
 
     def owned_windows(self):
         """The visible windows that Form1 owns, whatever their caption."""
@@ -95,7 +102,9 @@ class UnpackRun(winetest.WineRun):
     def open_folder_dialog(self):
         form = self.main_window()
         self.click_control(form, winetest.control_by_text(form, UNPACK))
-        return wait_until(self.folder_dialog, "the folder dialog")
+        dialog = wait_until(self.folder_dialog, "the folder dialog")
+        self.wait_until_mapped(dialog["caption"])
+        return dialog
 
     def drive_label(self, dialog, drive):
         """The tree's label of a drive under My Computer, such as " (Z:)"."""
@@ -144,6 +153,8 @@ class UnpackRun(winetest.WineRun):
         boxes = wait_until(lambda: [w for w in self.other_windows() if w["visible"]], "a message box on the screen")
         if len(boxes) != 1:
             raise AssertionError(f"expected one box, found {boxes}")
+        # The box and the main window share their caption.
+        self.wait_until_mapped(winetest.CAPTION, len([w for w in self.windows() if w["visible"]]))
         return boxes[0]
 
     def button_enabled(self, caption):
