@@ -80,7 +80,6 @@ WINE_PIECES = [
 LINUX_PIECES = [
     ("Readied box (the question built while waiting)", "ZUK_BENCH_NO_READIED_BOX", "off"),
     ("Late teardown (the dialog deleted after the action)", "ZUK_BENCH_NO_LATE_TEARDOWN", "off"),
-    ("Late closing (the dialog closed once the tool has started)", "ZUK_BENCH_NO_LATE_CLOSING", "off"),
 ]
 CLICK_TARGET_MS = 5.0
 # Unpacking may cost this much on top of the unzip tool alone.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -13,7 +12,6 @@
 #include <QString>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,12 +81,9 @@ public:
     explicit CheckedFileDialog(QWidget* parent) : QFileDialog(parent, Qt::Widget) {}
 
     // The folder accepted, taken as it was accepted: by the time the
-    // dialog's wait returns, an open completion list may have acted on the
+    // dialog's exec() returns, an open completion list may have acted on the
     // same Enter and changed the field.
     const QString& Chosen() const { return chosen_; }
-
-    // Called once a folder is accepted, in place of the dialog's own closing.
-    std::function<void()> onChosen;
 
     void accept() override {
         // An Enter passed on after the choice, or after the dialog has
@@ -116,10 +111,7 @@ public:
         if (!FitsACommandLine(named.path)) return Refuse(QString::fromUtf8(kFolderNameUnusable));
         chosen_ = named.path;
         // Past QFileDialog's own acceptance, whose choice is the one above.
-        if (onChosen)
-            onChosen();
-        else
-            QDialog::accept();
+        QDialog::accept();
     }
 
 private:
@@ -169,28 +161,6 @@ public:
         connect(files, &QDialog::finished, this, &QDialog::done);
     }
 
-    // Shows the dialog, modal, and waits for the user's answer. A chosen
-    // folder ends the wait at once and the dialog goes at the next turn of
-    // the event loop: closing it (its popup, the hand-back of the keyboard
-    // focus, the main window drawn again where it stood) takes about a
-    // millisecond of the launcher's own time, which is then spent while the
-    // program the choice starts is already running.
-    int Run() {
-        QEventLoop waiting;
-        connect(this, &QDialog::finished, &waiting, &QEventLoop::quit);
-        files->onChosen = [this, &waiting] {
-            if (BenchSwitch("ZUK_BENCH_NO_LATE_CLOSING")) return done(QDialog::Accepted);
-            setResult(QDialog::Accepted);
-            waiting.quit();
-            QMetaObject::invokeMethod(this, [this] { CloseChosen(); }, Qt::QueuedConnection);
-        };
-        setAttribute(Qt::WA_ShowModal, true);
-        show();
-        waiting.exec(QEventLoop::DialogExec);
-        files->onChosen = nullptr;
-        return result();
-    }
-
     // Whatever popup is open belongs to the dialog, and goes with it.
     void done(int result) override {
         ClosePopups();
@@ -199,14 +169,6 @@ public:
 
     CheckedFileDialog* files;
     QLabel* status;
-
-private:
-    // Hidden before done(), which closes the popups, for the same reason
-    // as they are hidden.
-    void CloseChosen() {
-        hide();
-        done(QDialog::Accepted);
-    }
 };
 
 // The closed dialog reports nothing more: what its signals were tied to
@@ -267,7 +229,7 @@ ItemList QtShellOps::BrowseForFolder(const BrowseInfo& info) {
     }
 
     const IdleSteps idle(idleWork_);
-    if (dialog.Run() != QDialog::Accepted) return 0;
+    if (dialog.exec() != QDialog::Accepted) return 0;
     const QString& chosen = dialog.files->Chosen();
     auto* item = new ShellItem{chosen.isEmpty() ? std::string() : chosen.toStdString()};
     owned_.insert(ListFrom(item));

@@ -137,11 +137,12 @@ TEST_F(QtShellOpsTest, ChosenFolderIsAnItemWhosePathFillsTheBufferUntilFreed) {
     EXPECT_EQ(after, std::string(512, ' '));
 }
 
-// The chosen folder is handed back at once and the dialog goes, with any
-// popup of its own, at the next turn of the event loop: here, the wait for
-// the program that the choice starts, which swallows the user's input and
-// the desktop's requests to close a window meanwhile.
-TEST_F(QtShellOpsTest, ChosenDialogGoesWithItsPopupDuringTheWaitThatFollows) {
+// The dialog goes, with any popup of its own, as the folder is chosen: by
+// the time the choice is handed back, nothing of it is on the screen over
+// the question that may follow, and the wait for the program that the
+// choice starts, which swallows the desktop's requests to close a window,
+// brings nothing of it back.
+TEST_F(QtShellOpsTest, ChosenDialogGoesWithItsPopupBeforeTheChoiceIsHandedBack) {
     const QString folder = MakeFolder("Destino");
     QPointer<QDialog> dialog;
     QPointer<QWidget> popup;
@@ -161,9 +162,16 @@ TEST_F(QtShellOpsTest, ChosenDialogGoesWithItsPopupDuringTheWaitThatFollows) {
     const std::string chosen = BrowseForFolder(shell, 0, "", kPrompt, 0, 0);
 
     ASSERT_EQ(chosen, folder.toStdString());
-    ASSERT_FALSE(dialog.isNull());
-    ASSERT_FALSE(popup.isNull());
-    EXPECT_TRUE(dialog->isVisible()) << "closed before the program could start";
+    const auto nothingLeft = [&] {
+        EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+        EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    };
+    {
+        SCOPED_TRACE("as the choice is handed back");
+        nothingLeft();
+    }
 
     const Sleeper sleeper;
     QtProcessOps processes;
@@ -171,11 +179,8 @@ TEST_F(QtShellOpsTest, ChosenDialogGoesWithItsPopupDuringTheWaitThatFollows) {
     ASSERT_NE(process, 0u);
     EXPECT_TRUE(processes.Wait(process));
     processes.Close(process);
-
-    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
-    EXPECT_TRUE(popup.isNull() || !popup->isVisible());
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    SCOPED_TRACE("after the wait for the started program");
+    nothingLeft();
 }
 
 TEST_F(QtShellOpsTest, CancelGivesNoItem) {
