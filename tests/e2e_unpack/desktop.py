@@ -52,6 +52,7 @@ class XServer:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
+        self._mapped = set()
 
     def xdotool(self, *args, check=True):
         done = subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": self.display},
@@ -62,6 +63,29 @@ class XServer:
 
     def windows_named(self, pattern):
         return self.xdotool("search", "--onlyvisible", "--name", pattern, check=False).split()
+
+    def map_keys_for(self, text):
+        """Gives each letter of text beyond ASCII (ã, ç) a spare key of its own, for the rest of the session.
+
+        xdotool types a letter that the keyboard map lacks by mapping it to a spare key, pressing
+        that key and putting the map back at once. The toolkit reads the map anew when told that it
+        changed, which on a busy machine may be after the map was put back: the key then means
+        nothing, and the letter is lost. A letter mapped for good is typed with its own key."""
+        letters = sorted({c for c in text if ord(c) > 0x7E} - self._mapped)
+        if not letters:
+            return
+        keymap = subprocess.run(["xmodmap", "-pke"], env={**os.environ, "DISPLAY": self.display},
+                                capture_output=True, text=True, check=True).stdout
+        spare = [int(line.split()[1]) for line in keymap.splitlines()
+                 if line.startswith("keycode") and line.partition("=")[2].strip() == ""]
+        if len(spare) < len(letters):
+            raise RuntimeError(f"the keyboard map has {len(spare)} spare keys for {len(letters)} letters")
+        # A letter's keysym: Latin-1 by its code, anything else by its code point.
+        keysyms = [ord(c) if 0xA0 <= ord(c) <= 0xFF else 0x01000000 + ord(c) for c in letters]
+        lines = [f"keycode {key} = 0x{keysym:x}" for key, keysym in zip(reversed(spare), keysyms)]
+        subprocess.run(["xmodmap", "-"], input="\n".join(lines) + "\n", text=True, check=True,
+                       env={**os.environ, "DISPLAY": self.display})
+        self._mapped.update(letters)
 
     def close(self):
         self.server.terminate()
@@ -128,6 +152,7 @@ class Desktop:
         self.xdotool("key", "--clearmodifiers", *keys)
 
     def type_text(self, window, text):
+        self.x.map_keys_for(text)
         self.focus(window)
         self.xdotool("type", "--delay", "15", text)
 

@@ -43,11 +43,6 @@ REPORT = "O Setup encontrou um erro e será encerrado."
 DIALOG = "Please select a folder:"
 SIMULATOR = "Simulador ZUK"
 UNPACK = "Descompactar Simulador"
-# Typing a text that holds characters the keyboard map lacks: how often, and
-# how long each try waits for the whole text to arrive in the field.
-TYPING_ATTEMPTS = 3
-TYPED_TEXT_WAIT_S = 20
-
 BUTTON_CAPTIONS = {
     "cmdreadme": "Readme",
     "cmdocodigo": "Documentação do Código",
@@ -254,21 +249,7 @@ class Launcher:
         """Replaces the text of the dialog's name field, typed or pasted, as the user would."""
         self.session.keys(dialog, "ctrl+a", "BackSpace")
         if how == "type":
-            # xdotool types a character that the keyboard map lacks (ã, ç) by
-            # mapping it to a spare key for a moment; on a busy machine the
-            # map may be put back before the toolkit reads the key, and the
-            # character is lost on the way in. The keyboard, not the dialog,
-            # dropped it: the text is typed again, a few times at most.
-            for attempt in range(TYPING_ATTEMPTS):
-                self.session.type_text(dialog, text)
-                try:
-                    wait_for("the typed text in the dialog's name field",
-                             lambda: self.app.dialog_field(DIALOG) == text, TYPED_TEXT_WAIT_S)
-                    break
-                except AssertionError:
-                    if attempt + 1 == TYPING_ATTEMPTS:
-                        break
-                    self.session.keys(dialog, "ctrl+a", "BackSpace")
+            self.session.type_text(dialog, text)
             self.wait_field(text)
         else:
             with Clipboard(self.session, text):
