@@ -8,7 +8,6 @@ checked; Notepad and the web browser are recorders.
 
 import json
 import subprocess
-import time
 import unittest
 import zipfile
 
@@ -122,19 +121,15 @@ class Disc(unittest.TestCase):
             unpacked = {p.name: p.read_bytes() for p in (chosen / "ZUK").iterdir()}
             self.assertEqual(unpacked, expected, "both simulators, whole")
 
-            # A box that has only just come up may not take the first click yet:
-            # Yes is clicked again while the box is still there and nothing has started.
-            clicked = [0.0]
+            wine.click_control(box, winetest.control_by_text(box, "&Yes"))
 
-            def simulator_or_click_again():
+            def simulator_window():
+                # Looked for on the X side first, as the installers' boxes are.
                 if wine.x_windows_named(SIMULATOR):
                     return [w for w in wine.windows_captioned(SIMULATOR) if w["visible"]]
-                if time.monotonic() - clicked[0] > 2 and wine.other_windows():
-                    wine.click_control(box, winetest.control_by_text(box, "&Yes"))
-                    clicked[0] = time.monotonic()
                 return None
 
-            simulator = wait_until(simulator_or_click_again, "the simulator's window after a click on Yes")[0]
+            simulator = wait_until(simulator_window, "the simulator's window after a click on Yes")[0]
             self.assertIn("Iniciado de: " + target + "\\zuk.exe", statics(simulator))
             self.assertTrue(simulator["zoomed"], "started maximized")
             self.close(wine, SIMULATOR)
