@@ -386,7 +386,7 @@ class DiscTest(unpack_on_x.UnpackTest):
                                  env=env, cwd="/", stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL, start_new_session=True)
         try:
-            window = wait_for("the message window", lambda: (self.session.windows_named("^Zukora$") or [None])[0])
+            wait_for("the message window", lambda: (self.session.windows_named("^Zukora$") or [None])[0])
             self.assertTrue(os.path.exists(tried), "kdialog was not tried first")
             [tool] = [child for child, _ in desktop.children(shown.pid)]
             self.assertEqual(os.readlink(f"/proc/{tool}/exe"), shutil.which("xmessage"))

@@ -65,7 +65,7 @@ class Disc(unittest.TestCase):
 
     def every_button(self, wine):
         at = wine.at
-        form = wine.start_setup()
+        wine.start_setup()
         self.assertEqual(wine.other_windows(), [])
         records = 0
 
