@@ -120,10 +120,15 @@ bool WinForm1Window::Create(Form1& form) {
     ApplyStackingOrder();
     RemoveSizingCommands();
 
+    // The first control is the focus before the window is shown: showing
+    // activates the window, whose WM_SETFOCUS passes the focus on, so that
+    // the first paint already draws the focus mark instead of painting that
+    // button a second time for it. Where showing did not activate the window,
+    // the focus is set after the paint.
+    lastFocus_ = FocusOrder().front();
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
-    lastFocus_ = FocusOrder().front();
-    SetFocus(Control(*lastFocus_));
+    if (GetFocus() != Control(*lastFocus_)) SetFocus(Control(*lastFocus_));
     return true;
 }
 
