@@ -201,6 +201,8 @@ def measure_paint(harness, setup, floor):
     return [
         ratio_row("Start to first paint", mine["first_paint_ns"], bare["first_paint_ns"], "bare Qt window",
                   ms, "ms", TARGETS["paint"]),
+        ratio_row("Start to the window drawn whole", mine["drawn_ns"], bare["drawn_ns"], "bare Qt window",
+                  ms, "ms", TARGETS["paint"]),
         ratio_row("Peak memory (max RSS), ended after first paint", mine["peak_rss_kb"], bare["peak_rss_kb"],
                   "bare Qt window", lambda kb: kb / 1024, "MiB", TARGETS["memory"]),
     ]
@@ -235,25 +237,37 @@ class WinePrefix:
 
 
 def measure_wine_paint(harness, arch, setup_exe, floor_exe, folder):
-    """Setup.exe and the bare Win32 window under Wine, started in turns like the Qt pair."""
+    """Setup.exe and the bare Win32 window under Wine, started in turns like the Qt pair, with a second copy
+    of the bare window in the same turns: how far it parts from the first is how far two runs of one program
+    part here, the resolution of the ratio above it."""
     programs = []
-    for exe, name in ((setup_exe, "Setup.exe"), (floor_exe, "WinFloor.exe")):
-        place = os.path.join(folder, os.path.splitext(name)[0])
+    for exe, place in ((setup_exe, "Setup"), (floor_exe, "WinFloor"), (floor_exe, "WinFloorAgain")):
+        place = os.path.join(folder, place)
         os.makedirs(place, exist_ok=True)
-        shutil.copyfile(exe, os.path.join(place, name))
-        programs.append(os.path.join(place, name))
-    setup, floor = programs
-    mine, bare = {}, {}
+        programs.append(os.path.join(place, os.path.basename(exe)))
+        shutil.copyfile(exe, programs[-1])
+    mine, bare, again = {}, {}, {}
+    turns = list(zip(programs, (mine, bare, again)))
     with WinePrefix(harness, arch, folder) as wine:
         run = wine.harness.run
-        for program in (setup, floor):  # fills the caches; not counted
+        for program in programs:  # fills the caches; not counted
             run("paint", str(PAINT_SETTLE_MS), harness.errors, wine.wine, program)
         for i in range(WINE_STARTS):
-            pair = [(setup, mine), (floor, bare)]
-            for program, samples in pair if i % 2 == 0 else reversed(pair):
+            # Each program takes each place in the turn equally often.
+            order = turns[i % 3:] + turns[:i % 3]
+            for program, samples in order if i % 2 == 0 else reversed(order):
                 merge(samples, run("paint", str(PAINT_SETTLE_MS), harness.errors, wine.wine, program))
-    return [ratio_row(f"Setup.exe ({arch}) under Wine: start to first paint", mine["first_paint_ns"],
-                      bare["first_paint_ns"], f"bare {arch} Win32 window", ms, "ms", TARGETS["wine_paint"])]
+    bare_name = f"bare {arch} Win32 window"
+    rows = []
+    for measure, what in (("first_paint_ns", "start to first paint"), ("drawn_ns", "start to the window drawn whole")):
+        rows.append(ratio_row(f"Setup.exe ({arch}) under Wine: {what}", mine[measure], bare[measure], bare_name,
+                              ms, "ms", TARGETS["wine_paint"]))
+        same = statistics.median(again[measure]) / statistics.median(bare[measure])
+        rows.append([f"The {bare_name} against a copy of itself, in the same turns: {what}",
+                     str(len(again[measure])), spread(again[measure], ms, "ms"),
+                     f"{spread(bare[measure], ms, 'ms')} {bare_name}", f"{same:.2f}",
+                     "for scale: 1.00 × were the runs exact", "–"])
+    return rows
 
 
 def with_switch(harness, name):
@@ -467,14 +481,16 @@ def table(rows):
 NOTES = [
     "Medians over the runs, the middle half of the samples in brackets; times from CLOCK_MONOTONIC.",
     "Start to first paint: from starting the process to the X server drawing its first pixels into the window "
-    "(DAMAGE). Peak memory: the program's max RSS, ended {settle} ms after that paint. Setup and the bare window "
-    "start in turns.",
+    "(DAMAGE). Start to the window drawn whole: to the last drawing into the window within {settle} ms of the "
+    "first; a toolkit may flush the first frame in several rectangles. Peak memory: the program's max RSS, ended "
+    "{settle} ms after that paint. Setup and the bare window start in turns.",
     "Click to program start: from the synthetic click (XTEST) leaving to the started program's first "
     "instruction (a static recorder in place of the JVM installer).",
     "Setup.exe under Wine: the same start to first paint for Setup.exe against a bare Win32 window with the seven "
     "buttons (same toolchain and flags), in turns, in a Wine prefix of their own whose server is kept running. "
     "The i686 build that ships where the machine runs 32-bit code; else the x86_64 build of the same sources "
-    "(the row names which).",
+    "(the row names which). A second copy of the bare window runs in the same turns: its ratio to the first shows "
+    "how far the same program's runs part on the machine.",
     "Unpacking: from Enter in the folder dialog to the question box being shown, against the medium's unzip "
     "run directly with the same arguments, in turns with it. Setup's own processor time: what all its threads "
     "ran in that time, from the scheduler's account (/proc/PID/task/*/schedstat), the tool not included. "

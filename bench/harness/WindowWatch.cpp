@@ -37,13 +37,13 @@ void Watch(XConnection& x, ChildProcess& program, std::int64_t timeoutNs, const 
 
 }  // namespace
 
-FirstPaint WaitForFirstPaint(XConnection& x, ChildProcess& program, std::int64_t timeoutNs) {
+FirstPaint WaitForFirstPaint(XConnection& x, ChildProcess& program, std::int64_t timeoutNs, bool everyDrawing) {
     FirstPaint result;
     std::set<Window> shown;
     Watch(x, program, timeoutNs, "the first paint", [&](const XEvent& event) {
         const std::int64_t now = MonotonicNs();
         if (event.type == CreateNotify && event.xcreatewindow.parent == x.Root()) {
-            x.WatchDrawing(event.xcreatewindow.window);
+            x.WatchDrawing(event.xcreatewindow.window, everyDrawing);
         } else if (event.type == MapNotify && event.xmap.event == x.Root()) {
             shown.insert(event.xmap.window);
             if (result.mappedNs == 0) result.mappedNs = now;
@@ -55,6 +55,16 @@ FirstPaint WaitForFirstPaint(XConnection& x, ChildProcess& program, std::int64_t
         return false;
     });
     return result;
+}
+
+std::int64_t LastDrawing(XConnection& x, Window window, std::int64_t since, std::int64_t forNs) {
+    const std::int64_t deadline = MonotonicNs() + forNs;
+    std::int64_t last = since;
+    XEvent event;
+    while (x.NextEvent(event, deadline)) {
+        if (x.IsDamage(event) && XConnection::DamagedWindow(event) == window) last = MonotonicNs();
+    }
+    return last;
 }
 
 Appearance WaitForWindow(XConnection& x, ChildProcess& program, const std::string& title, std::int64_t timeoutNs,

@@ -21,7 +21,13 @@ struct FirstPaint {
 // Follows a program that has just been started until its first drawing into
 // a shown top-level window has reached the server. The connection must have
 // been opened before the program started, so no window escapes the watch.
-FirstPaint WaitForFirstPaint(XConnection& x, ChildProcess& program, std::int64_t timeoutNs);
+// With `everyDrawing`, every later drawing into the windows is reported too.
+FirstPaint WaitForFirstPaint(XConnection& x, ChildProcess& program, std::int64_t timeoutNs, bool everyDrawing = false);
+
+// Follows the window's drawing for `forNs`: the stamp of the last drawing into
+// it that reached the server (`since` when there was none). The window must be
+// watched for every drawing.
+std::int64_t LastDrawing(XConnection& x, Window window, std::int64_t since, std::int64_t forNs);
 
 struct Appearance {
     Window window = 0;

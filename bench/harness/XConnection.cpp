@@ -52,8 +52,8 @@ void XConnection::Drain() {
     while (XPending(Get()) > 0) XNextEvent(Get(), &event);
 }
 
-void XConnection::WatchDrawing(Window window) {
-    XDamageCreate(Get(), window, XDamageReportNonEmpty);
+void XConnection::WatchDrawing(Window window, bool everyDrawing) {
+    XDamageCreate(Get(), window, everyDrawing ? XDamageReportRawRectangles : XDamageReportNonEmpty);
     XFlush(Get());
 }
 

@@ -24,8 +24,9 @@ public:
     // Throws away whatever has arrived so far.
     void Drain();
 
-    // Asks the server to report the window's first drawing as a damage event.
-    void WatchDrawing(Window window);
+    // Asks the server to report the window's first drawing as a damage event,
+    // or with `everyDrawing` each drawing into it.
+    void WatchDrawing(Window window, bool everyDrawing = false);
     bool IsDamage(const XEvent& event) const { return event.type == damageEventBase_ + 0; }
     static Window DamagedWindow(const XEvent& event);
 
