@@ -38,7 +38,7 @@ SCREEN = "1024x768x24"
 
 # Samples per measurement; enough for steady medians, few enough to keep the
 # whole run to a few minutes.
-PAINT_STARTS = 20
+PAINT_STARTS = 60
 PAINT_SETTLE_MS = 300
 CLICK_BLOCKS, CLICKS_PER_BLOCK = 5, 10
 UNPACK_ROUNDS = 15
@@ -189,23 +189,52 @@ def big_medium(medium, folder):
 # --- measurements ----------------------------------------------------------
 # Each gives its rows of the table.
 
-def measure_paint(harness, setup, floor):
-    """Starts both programs in turns, the first of each pair alternating."""
-    mine, bare = {}, {}
-    for program in (setup, floor):  # fills the caches; not counted
-        harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, program)
-    for i in range(PAINT_STARTS):
-        pair = [(setup, mine), (floor, bare)]
-        for program, samples in pair if i % 2 == 0 else reversed(pair):
-            merge(samples, harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, program))
-    return [
-        ratio_row("Start to first paint", mine["first_paint_ns"], bare["first_paint_ns"], "bare Qt window",
-                  ms, "ms", TARGETS["paint"]),
-        ratio_row("Start to the window drawn whole", mine["drawn_ns"], bare["drawn_ns"], "bare Qt window",
-                  ms, "ms", TARGETS["paint"]),
-        ratio_row("Peak memory (max RSS), ended after first paint", mine["peak_rss_kb"], bare["peak_rss_kb"],
-                  "bare Qt window", lambda kb: kb / 1024, "MiB", TARGETS["memory"]),
-    ]
+def paints_in_turns(run, programs, starts):
+    """Starts the programs (Setup, the bare window, a second copy of the bare window) in turns, each taking
+    each place in the turn equally often; the samples of each, in the order given. How far the two copies of
+    the bare window part is how far two runs of one program part on the machine: the resolution of the
+    ratios."""
+    for program in programs:  # fills the caches; not counted
+        run(program)
+    samples = [{} for _ in programs]
+    turns = list(zip(programs, samples))
+    for i in range(starts):
+        order = turns[i % len(turns):] + turns[:i % len(turns)]
+        for program, into in order if i % 2 == 0 else reversed(order):
+            merge(into, run(program))
+    return samples
+
+
+def paint_rows(prefix, mine, bare, again, bare_name, target):
+    """First paint and the window drawn whole against the bare window, each with the bare window against its
+    copy below it."""
+    rows = []
+    for measure, what in (("first_paint_ns", "start to first paint"), ("drawn_ns", "start to the window drawn whole")):
+        name = f"{prefix}{what}" if prefix else what.capitalize()
+        rows.append(ratio_row(name, mine[measure], bare[measure], bare_name, ms, "ms", target))
+        same = statistics.median(again[measure]) / statistics.median(bare[measure])
+        rows.append([f"The {bare_name} against a copy of itself, in the same turns: {what}",
+                     str(len(again[measure])), spread(again[measure], ms, "ms"),
+                     f"{spread(bare[measure], ms, 'ms')} {bare_name}", f"{same:.2f}",
+                     "for scale: 1.00 × were the runs exact", "–"])
+    return rows
+
+
+def copy_into(program, folder):
+    """The program copied into a folder of its own; the copy's path."""
+    os.makedirs(folder, exist_ok=True)
+    copied = os.path.join(folder, os.path.basename(program))
+    shutil.copy2(program, copied)
+    return copied
+
+
+def measure_paint(harness, setup, floor, folder):
+    mine, bare, again = paints_in_turns(
+        lambda program: harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, program),
+        [setup, floor, copy_into(floor, os.path.join(folder, "floor-again"))], PAINT_STARTS)
+    memory = ratio_row("Peak memory (max RSS), ended after first paint", mine["peak_rss_kb"], bare["peak_rss_kb"],
+                       "bare Qt window", lambda kb: kb / 1024, "MiB", TARGETS["memory"])
+    return paint_rows("", mine, bare, again, "bare Qt window", TARGETS["paint"]) + [memory]
 
 
 class WinePrefix:
@@ -237,37 +266,15 @@ class WinePrefix:
 
 
 def measure_wine_paint(harness, arch, setup_exe, floor_exe, folder):
-    """Setup.exe and the bare Win32 window under Wine, started in turns like the Qt pair, with a second copy
-    of the bare window in the same turns: how far it parts from the first is how far two runs of one program
-    part here, the resolution of the ratio above it."""
-    programs = []
-    for exe, place in ((setup_exe, "Setup"), (floor_exe, "WinFloor"), (floor_exe, "WinFloorAgain")):
-        place = os.path.join(folder, place)
-        os.makedirs(place, exist_ok=True)
-        programs.append(os.path.join(place, os.path.basename(exe)))
-        shutil.copyfile(exe, programs[-1])
-    mine, bare, again = {}, {}, {}
-    turns = list(zip(programs, (mine, bare, again)))
+    """Setup.exe and the bare Win32 window under Wine, started in turns like the Qt pair."""
+    programs = [copy_into(exe, os.path.join(folder, place))
+                for exe, place in ((setup_exe, "Setup"), (floor_exe, "WinFloor"), (floor_exe, "WinFloorAgain"))]
     with WinePrefix(harness, arch, folder) as wine:
-        run = wine.harness.run
-        for program in programs:  # fills the caches; not counted
-            run("paint", str(PAINT_SETTLE_MS), harness.errors, wine.wine, program)
-        for i in range(WINE_STARTS):
-            # Each program takes each place in the turn equally often.
-            order = turns[i % 3:] + turns[:i % 3]
-            for program, samples in order if i % 2 == 0 else reversed(order):
-                merge(samples, run("paint", str(PAINT_SETTLE_MS), harness.errors, wine.wine, program))
-    bare_name = f"bare {arch} Win32 window"
-    rows = []
-    for measure, what in (("first_paint_ns", "start to first paint"), ("drawn_ns", "start to the window drawn whole")):
-        rows.append(ratio_row(f"Setup.exe ({arch}) under Wine: {what}", mine[measure], bare[measure], bare_name,
-                              ms, "ms", TARGETS["wine_paint"]))
-        same = statistics.median(again[measure]) / statistics.median(bare[measure])
-        rows.append([f"The {bare_name} against a copy of itself, in the same turns: {what}",
-                     str(len(again[measure])), spread(again[measure], ms, "ms"),
-                     f"{spread(bare[measure], ms, 'ms')} {bare_name}", f"{same:.2f}",
-                     "for scale: 1.00 × were the runs exact", "–"])
-    return rows
+        mine, bare, again = paints_in_turns(
+            lambda program: wine.harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, wine.wine, program),
+            programs, WINE_STARTS)
+    return paint_rows(f"Setup.exe ({arch}) under Wine: ", mine, bare, again, f"bare {arch} Win32 window",
+                      TARGETS["wine_paint"])
 
 
 def with_switch(harness, name):
@@ -483,14 +490,14 @@ NOTES = [
     "Start to first paint: from starting the process to the X server drawing its first pixels into the window "
     "(DAMAGE). Start to the window drawn whole: to the last drawing into the window within {settle} ms of the "
     "first; a toolkit may flush the first frame in several rectangles. Peak memory: the program's max RSS, ended "
-    "{settle} ms after that paint. Setup and the bare window start in turns.",
+    "{settle} ms after that paint. Setup, the bare window and a second copy of the bare window start in turns; "
+    "the copy's ratio to the first shows how far the same program's runs part on the machine.",
     "Click to program start: from the synthetic click (XTEST) leaving to the started program's first "
     "instruction (a static recorder in place of the JVM installer).",
     "Setup.exe under Wine: the same start to first paint for Setup.exe against a bare Win32 window with the seven "
     "buttons (same toolchain and flags), in turns, in a Wine prefix of their own whose server is kept running. "
     "The i686 build that ships where the machine runs 32-bit code; else the x86_64 build of the same sources "
-    "(the row names which). A second copy of the bare window runs in the same turns: its ratio to the first shows "
-    "how far the same program's runs part on the machine.",
+    "(the row names which), with a second copy of the bare window in the same turns.",
     "Unpacking: from Enter in the folder dialog to the question box being shown, against the medium's unzip "
     "run directly with the same arguments, in turns with it. Setup's own processor time: what all its threads "
     "ran in that time, from the scheduler's account (/proc/PID/task/*/schedstat), the tool not included. "
@@ -586,7 +593,7 @@ def main():
         harness = Harness(args.tools, work, x.display)
         if "paint" in run:
             attempt("Start to first paint and peak memory", measure_paint, harness, os.path.join(medium, "Setup"),
-                    floor)
+                    floor, work)
         if "click" in run:
             attempt("Click to program start", measure_clicks, harness, medium, floor, recorder,
                     os.path.join(work, "stamp"))
