@@ -85,12 +85,18 @@ WinForm1Window::~WinForm1Window() {
 
 bool WinForm1Window::Create(Form1& form) {
     form_ = &form;
-    // No class icons: the window gets its own pair, drawn for its DPI, before
-    // it is shown, and a class pair would be loaded only to go unused.
+    // The title bar's and the task switcher's icons come with the class,
+    // each size drawn from the 72 x 72 image for the system DPI, the DPI the
+    // window is made for. Under Wine the window reaches its first paint about
+    // 4 ms sooner with a class pair than with the same pair set on the window.
+    dpi_ = SystemDpi();
+    if (!BenchSwitch("ZUK_BENCH_NO_DPI_SETUP")) classIcons_.Load(module_, ZUK_ICON_GROUP, dpi_);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &WinForm1Window::WindowProc;
     windowClass.hInstance = module_;
+    windowClass.hIcon = classIcons_.Big();
+    windowClass.hIconSm = classIcons_.Small();
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
@@ -98,9 +104,9 @@ bool WinForm1Window::Create(Form1& form) {
     RegisterPictureClass(module_);
 
     // Made hidden, sized and centred for the system DPI; sized and centred
-    // again only when the monitor it has landed on has another DPI, which
-    // happens only on a per-monitor system with monitors of several DPIs.
-    dpi_ = SystemDpi();
+    // again, with icons of its own for that DPI, only when the monitor it has
+    // landed on has another DPI, which happens only on a per-monitor system
+    // with monitors of several DPIs.
     const std::wstring caption = Utf8ToWide(kForm1.caption);
     const RECT bounds = CentredBounds(dpi_);
     if (!CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, bounds.left, bounds.top,
@@ -109,11 +115,8 @@ bool WinForm1Window::Create(Form1& form) {
     if (const UINT dpi = DpiOfWindow(window_); dpi != dpi_) {
         dpi_ = dpi;
         PlaceCentred();
+        if (!BenchSwitch("ZUK_BENCH_NO_DPI_SETUP")) icons_.Apply(window_, module_, ZUK_ICON_GROUP, dpi_);
     }
-
-    // The title bar's and the task switcher's icons, each size drawn from the
-    // 72 x 72 image for the window's DPI.
-    if (!BenchSwitch("ZUK_BENCH_NO_DPI_SETUP")) icons_.Apply(window_, module_, ZUK_ICON_GROUP, dpi_);
 
     if (!BenchSwitch("ZUK_BENCH_NO_PICTURE")) picture_ = LoadPictureResource(module_, ZUK_BACKGROUND_PICTURE);
     CreateControls();

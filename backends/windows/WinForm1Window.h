@@ -69,7 +69,8 @@ private:
     UINT dpi_ = 96;
     GdiObject font_;
     // The window's icons, drawn for its DPI.
-    WindowIcons icons_;
+    WindowIcons classIcons_;  // for the system DPI, the window class's own for the class's life
+    WindowIcons icons_;       // the window's own, at another DPI
     PerControl<HWND> controls_{};
     // Where the focus goes back to when the window is activated again.
     std::optional<ControlId> lastFocus_;

@@ -14,6 +14,11 @@ OwnedIcon LoadIconAt(HINSTANCE module, int iconGroupId, int size) {
 
 }  // namespace
 
+void WindowIcons::Load(HINSTANCE module, int iconGroupId, UINT dpi) {
+    big_ = LoadIconAt(module, iconGroupId, MetricForDpi(SM_CXICON, dpi));
+    small_ = LoadIconAt(module, iconGroupId, MetricForDpi(SM_CXSMICON, dpi));
+}
+
 void WindowIcons::Apply(HWND window, HINSTANCE module, int iconGroupId, UINT dpi) {
     OwnedIcon big = LoadIconAt(module, iconGroupId, MetricForDpi(SM_CXICON, dpi));
     OwnedIcon small = LoadIconAt(module, iconGroupId, MetricForDpi(SM_CXSMICON, dpi));
