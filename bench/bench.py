@@ -266,7 +266,7 @@ class WinePrefix:
 
 
 def measure_wine_paint(harness, arch, setup_exe, floor_exe, folder):
-    """Setup.exe and the bare Win32 window under Wine, started in turns like the Qt pair."""
+    """Setup.exe and the bare Win32 window under Wine, started in turns with the second copy as on Qt."""
     programs = [copy_into(exe, os.path.join(folder, place))
                 for exe, place in ((setup_exe, "Setup"), (floor_exe, "WinFloor"), (floor_exe, "WinFloorAgain"))]
     with WinePrefix(harness, arch, folder) as wine:

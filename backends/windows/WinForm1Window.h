@@ -68,7 +68,7 @@ private:
     // for it.
     UINT dpi_ = 96;
     GdiObject font_;
-    // The window's icons, drawn for its DPI.
+    // The icons, drawn for a DPI from the application icon.
     WindowIcons classIcons_;  // for the system DPI, the window class's own for the class's life
     WindowIcons icons_;       // the window's own, at another DPI
     PerControl<HWND> controls_{};

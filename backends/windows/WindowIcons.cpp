@@ -20,16 +20,16 @@ void WindowIcons::Load(HINSTANCE module, int iconGroupId, UINT dpi) {
 }
 
 void WindowIcons::Apply(HWND window, HINSTANCE module, int iconGroupId, UINT dpi) {
-    OwnedIcon big = LoadIconAt(module, iconGroupId, MetricForDpi(SM_CXICON, dpi));
-    OwnedIcon small = LoadIconAt(module, iconGroupId, MetricForDpi(SM_CXSMICON, dpi));
+    WindowIcons next;
+    next.Load(module, iconGroupId, dpi);
     // A size that failed to load keeps the icon the window has.
-    if (big) {
-        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
-        big_ = std::move(big);
+    if (next.big_) {
+        SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(next.big_.Get()));
+        big_ = std::move(next.big_);
     }
-    if (small) {
-        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.Get()));
-        small_ = std::move(small);
+    if (next.small_) {
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(next.small_.Get()));
+        small_ = std::move(next.small_);
     }
 }
 
