@@ -139,6 +139,7 @@ class WineRun:
         self.setup = None
         self.main_hwnd = None
         self._xvfb = None
+        self._keeper = None
 
     # --- lifetime -------------------------------------------------------
 
@@ -164,6 +165,7 @@ class WineRun:
         if self.dpi is not None:
             self._prepare_dpi_prefix()
         self._lay_out_medium()
+        self._keep_wine_up()
         # Brings up the Wine server and its desktop first: two programs that
         # start them at the same moment can hang each other.
         self.windows()
@@ -173,9 +175,15 @@ class WineRun:
         if self.setup and self.setup.poll() is None:
             self.setup.kill()
             self.setup.wait()
+        if self._keeper:
+            self._keeper.stdin.close()
         subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
         with contextlib.suppress(subprocess.TimeoutExpired):
             subprocess.run([WINESERVER, "-w"], env=self.env, timeout=30)
+        if self._keeper:
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                self._keeper.wait(timeout=30)
+            self._keeper.stdout.close()
         self._xvfb.terminate()
         self._xvfb.wait()
         return False
@@ -191,6 +199,17 @@ class WineRun:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
+
+    def _keep_wine_up(self):
+        """Starts a program without a window that lives as long as the run. When the last program of
+        a prefix ends, Wine takes down its desktop and its services within a second or two, and a
+        program started while they go (Setup right after a probe, say) can wait for them for ever.
+        It waits for a line on its input, which it gets when the run ends."""
+        self._keeper = subprocess.Popen([WINE, "cmd", "/c", "echo up&set /p line="], env=self.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        # Once it answers, the server is up, and the probe that follows does not race it there.
+        if not self._keeper.stdout.readline().strip():
+            raise RuntimeError(f"Wine's cmd did not start (status {self._keeper.wait()})")
 
     def _prepare_prefix(self):
         with open(WORK / "prefix.lock", "w") as lock:
@@ -247,16 +266,25 @@ class WineRun:
     def app_folder(self):
         return windows_path(self.medium)
 
+    def setup_program(self):
+        """Setup.exe as it is started: from the medium, the current folder elsewhere."""
+        return str(self.medium / "Setup.exe")
+
     def start_setup(self):
-        """Starts Setup.exe from the medium (current folder elsewhere) and waits for its window."""
-        self.setup = subprocess.Popen([WINE, str(self.medium / "Setup.exe")], cwd=self.work, env=self.env,
+        """Starts Setup.exe and waits for its window."""
+        self.setup = subprocess.Popen([WINE, self.setup_program()], cwd=self.work, env=self.env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Looked for on the X side first, until it is mapped: a probe that
         # runs while Setup is still creating its window can hang in Wine.
-        wait_until(self.x_window_ids, "the Zukora X window on the screen")
+        wait_until(self._setup_mapped, "the Zukora X window on the screen")
         window = wait_until(self._main_window_if_shown, "the Zukora window, shown with its controls")
         self.main_hwnd = window["hwnd"]
         return window
+
+    def _setup_mapped(self):
+        if self.setup.poll() is not None:
+            raise AssertionError(f"Setup.exe ended with status {self.setup.returncode} before its window was mapped")
+        return self.x_window_ids()
 
     def _main_window_if_shown(self):
         for window in self.windows():

@@ -184,14 +184,9 @@ class DiscRun(unpackrun.UnpackRun):
         """The application folder followed by a piece that begins with a backslash, as the launcher joins them."""
         return self._folder + piece
 
-    def start_setup(self):
-        """Starts Setup.exe from the medium by its Windows path, as autorun or Explorer would."""
-        self.setup = subprocess.Popen([winetest.WINE, self._folder.rstrip("\\") + "\\Setup.exe"], cwd=self.work, env=self.env,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        winetest.wait_until(self.x_window_ids, "the Zukora X window")
-        window = winetest.wait_until(self._main_window_if_shown, "the Zukora window")
-        self.main_hwnd = window["hwnd"]
-        return window
+    def setup_program(self):
+        """Setup.exe by its Windows path on the medium, as autorun or Explorer starts it."""
+        return self._folder.rstrip("\\") + "\\Setup.exe"
 
     def windows_captioned(self, caption):
         return json.loads(self.probe("list", caption))["windows"]
