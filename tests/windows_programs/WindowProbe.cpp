@@ -6,6 +6,10 @@
 //   WindowProbe hung CAPTION          whether the system takes the one with
 //                                     children for a program that has stopped
 //                                     answering (IsHungAppWindow): true/false
+//   WindowProbe text CAPTION          the text of the first edit control of
+//                                     the one with that caption, as the
+//                                     control gives it (WM_GETTEXT), as a
+//                                     JSON string
 //   WindowProbe dpichanged CAPTION DPI LEFT TOP RIGHT BOTTOM
 //                                     tells the one with children that it is
 //                                     now on a monitor of that DPI, with the
@@ -167,6 +171,23 @@ int wmain(int argc, wchar_t** argv) {
                                 static_cast<LONG>(Parse(argv[6])), static_cast<LONG>(Parse(argv[7]))};
         for (HWND window : windows) {
             if (GetWindow(window, GW_CHILD)) return SendDpiChanged(window, static_cast<UINT>(Parse(argv[3])), suggested) ? 0 : 1;
+        }
+        return 1;
+    }
+    if (command == L"text") {
+        for (HWND window : windows) {
+            HWND edit = FindWindowExW(window, nullptr, L"Edit", nullptr);
+            if (!edit) continue;
+            DWORD_PTR length = 0;
+            if (!SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return 1;
+            std::wstring text(length + 1, L'\0');
+            DWORD_PTR copied = 0;
+            if (!SendMessageTimeoutW(edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                                     SMTO_ABORTIFHUNG, 5000, &copied))
+                return 1;
+            text.resize(copied);
+            Print(Quoted(text) + "\n");
+            return 0;
         }
         return 1;
     }

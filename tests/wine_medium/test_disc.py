@@ -3,7 +3,8 @@
 programs behind them (see discrun.py): from the root of a CD-ROM drive, as
 autorun starts it, and from a copy in a folder whose names hold blanks and
 accents. What each program received and what the unpacking wrote are
-checked; Notepad and the web browser are recorders.
+checked; Notepad and the web browser are recorders. The disc's readme is
+also opened in Wine's own Notepad, and what it shows is read back.
 """
 
 import json
@@ -175,6 +176,32 @@ class PdfReader(unittest.TestCase):
                         if reader_run.poll() is None:
                             reader_run.kill()
                     self.assertEqual(wine.records(), [], "nothing opened")
+
+
+
+class Readme(unittest.TestCase):
+    """The disc's readme as Notepad shows it. Wine's Notepad, like Windows' before 2019, reads a
+    text without a UTF-8 byte-order mark in the ANSI code page ("MÃ­dia" for "Mídia"), and
+    Windows' runs lines that end in a bare LF together."""
+
+    def test_in_notepad_as_written(self):
+        with winetest.WineRun("readme") as wine:
+            readme = wine.work / "Readme.txt"
+            subprocess.run(["xorriso", "-osirrox", "on", "-indev", str(discrun.DISC_IMAGE),
+                            "-extract", "/Readme.txt", str(readme)], check=True, capture_output=True)
+            text = readme.read_bytes().decode("utf-8-sig")
+            self.assertEqual(text.count("\n"), text.count("\r\n"), "every line ends in CR LF")
+
+            caption = "Readme.txt - Notepad"
+            notepad = subprocess.Popen([winetest.WINE, "notepad", W(readme)], env=wine.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wine.wait_until_mapped(caption)
+                shown = wait_until(lambda: json.loads(wine.probe("text", caption)), "the text Notepad shows")
+                self.assertEqual(shown, text)
+            finally:
+                notepad.kill()
+                notepad.wait()
 
 
 if __name__ == "__main__":
