@@ -136,6 +136,8 @@ class WineRun:
         self.screen = screen
         self.medium = self.work / medium
         self.log = self.work / "record.log"
+        # Beside the run's folder, not in it: the tests compare what is in there.
+        self.setup_messages = WORK / f"{name}-setup-messages.txt"
         self.setup = None
         self.main_hwnd = None
         self._xvfb = None
@@ -271,13 +273,19 @@ class WineRun:
         return str(self.medium / "Setup.exe")
 
     def start_setup(self):
-        """Starts Setup.exe and waits for its window."""
-        self.setup = subprocess.Popen([WINE, self.setup_program()], cwd=self.work, env=self.env,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Looked for on the X side first, until it is mapped: a probe that
-        # runs while Setup is still creating its window can hang in Wine.
-        wait_until(self._setup_mapped, "the Zukora X window on the screen")
-        window = wait_until(self._main_window_if_shown, "the Zukora window, shown with its controls")
+        """Starts Setup.exe and waits for its window. Wine's own messages for it (a program it cannot
+        load, say) go to a file, which a failed wait shows."""
+        with open(self.setup_messages, "wb") as messages:
+            self.setup = subprocess.Popen([WINE, self.setup_program()], cwd=self.work, env=self.env,
+                                          stdout=subprocess.DEVNULL, stderr=messages)
+        try:
+            # Looked for on the X side first, until it is mapped: a probe that
+            # runs while Setup is still creating its window can hang in Wine.
+            wait_until(self._setup_mapped, "the Zukora X window on the screen")
+            window = wait_until(self._main_window_if_shown, "the Zukora window, shown with its controls")
+        except AssertionError as error:
+            said = self.setup_messages.read_text("utf-8", "replace").strip()
+            raise AssertionError(f"{error}\nWine's messages for Setup.exe: {said or 'none'}") from None
         self.main_hwnd = window["hwnd"]
         return window
 
