@@ -27,6 +27,7 @@ import json
 import os
 import pathlib
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -34,7 +35,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 
-from waiting import wait_for, wait_for_exit  # noqa: E402, F401  (wait_for_exit: for the tests)
+from waiting import LIMIT_S, WaitTimedOut, wait_for, wait_for_exit  # noqa: E402, F401  (wait_for_exit: for the tests)
 
 WINE32_LOADER = "/usr/lib/wine/wine"
 WINE64_LOADER = "/usr/lib/wine/wine64"
@@ -210,6 +211,9 @@ class WineRun:
         self._keeper = subprocess.Popen([WINE, "cmd", "/c", "echo up&set /p line="], env=self.env,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         # Once it answers, the server is up, and the probe that follows does not race it there.
+        answered, _, _ = select.select([self._keeper.stdout], [], [], LIMIT_S)
+        if not answered:
+            raise WaitTimedOut(f"timed out after {LIMIT_S:g}s waiting for Wine's cmd to start")
         if not self._keeper.stdout.readline().strip():
             raise RuntimeError(f"Wine's cmd did not start (status {self._keeper.wait()})")
 
