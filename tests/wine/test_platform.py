@@ -5,7 +5,6 @@ the file lookup by normal attributes, environment values, program starts
 with the exact command line or an error naming the missing program, and the
 wording of a system error code."""
 
-import os
 import shutil
 import subprocess
 import unittest
@@ -40,14 +39,11 @@ class WinPlatform(unittest.TestCase):
         self.assertEqual(self.run_probe("folder"), (self.folder, 0))
 
     def test_application_folder_at_a_drive_root(self):
-        drive = winetest.PREFIX / "dosdevices" / "y:"
-        if drive.is_symlink():
-            drive.unlink()
-        drive.symlink_to(self.medium)
+        winetest.link_drive("y:", self.medium)
         try:
             self.assertEqual(self.run_probe("folder", program=f"Y:\\{PROBE}"), ("Y:\\", 0))
         finally:
-            drive.unlink()
+            winetest.unlink_drive("y:")
 
     def test_file_lookup_by_normal_attributes(self):
         (self.medium / "hidden.txt").write_text("x")

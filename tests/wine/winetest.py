@@ -105,6 +105,21 @@ def windows_path(path):
     return "Z:" + str(pathlib.Path(path).resolve()).replace("/", "\\")
 
 
+def link_drive(letter, target):
+    """Makes drive `letter` ("x:") of the shared prefix the Linux folder `target`. Paths on it are
+    found at once; Wine's mount manager, which the shell asks for the list of drives, reads the
+    drives only when it starts."""
+    link = PREFIX / "dosdevices" / letter
+    unlink_drive(letter)
+    link.symlink_to(target)
+
+
+def unlink_drive(letter):
+    link = PREFIX / "dosdevices" / letter
+    if link.is_symlink():
+        link.unlink()
+
+
 def wait_until(condition, what):
     """condition()'s first true result; the shared limit, and on running out what was seen last."""
     return wait_for(what, condition, interval=0.2)
@@ -130,8 +145,11 @@ class Record:
 
 
 class WineRun:
-    def __init__(self, name, missing=(), medium=MEDIUM_NAME, dpi=None, screen="1024x768"):
+    def __init__(self, name, missing=(), medium=MEDIUM_NAME, dpi=None, screen="1024x768", drives=None):
+        """drives: {letter: name of a folder that the run makes in its folder}, drives there from
+        before Wine starts, so that its mount manager lists them too."""
         self.work = WORK / name
+        self.drives = dict(drives or {})
         self.missing = set(missing)
         self.dpi = dpi
         self.screen = screen
@@ -168,9 +186,13 @@ class WineRun:
         if self.dpi is not None:
             self._prepare_dpi_prefix()
         self._lay_out_medium()
+        for letter, folder in self.drives.items():
+            (self.work / folder).mkdir(parents=True, exist_ok=True)
+            link_drive(letter, self.work / folder)
         self._keep_wine_up()
-        # Brings up the Wine server and its desktop first: two programs that
-        # start them at the same moment can hang each other.
+        # Brings up the desktop before Setup does (the keeper has brought up
+        # the server): two programs that start it at the same moment can hang
+        # each other.
         self.windows()
         return self
 
@@ -187,6 +209,8 @@ class WineRun:
             with contextlib.suppress(subprocess.TimeoutExpired):
                 self._keeper.wait(timeout=30)
             self._keeper.stdout.close()
+        for letter in self.drives:
+            unlink_drive(letter)
         self._xvfb.terminate()
         self._xvfb.wait()
         return False

@@ -80,12 +80,17 @@ def x86_64_image(work):
     return image
 
 
+def extract(image, inside, to):
+    """Copies a file or folder of a disc image (`inside`, from its root) to `to`, read-only as on the disc."""
+    subprocess.run(["xorriso", "-osirrox", "on", "-local_charset", "UTF-8", "-indev", str(image),
+                    "-extract", inside, str(to)], check=True, capture_output=True, env={**os.environ, "LANG": "C"})
+
+
 def disc_tree(work):
     """The disc's tree, read back from its image: the build's own where its programs run here."""
     image = DISC_IMAGE if winetest.ARCH == "i686" else x86_64_image(work)
     tree = work / "disco"
-    subprocess.run(["xorriso", "-osirrox", "on", "-local_charset", "UTF-8", "-indev", str(image),
-                    "-extract", "/", str(tree)], check=True, capture_output=True, env={**os.environ, "LANG": "C"})
+    extract(image, "/", tree)
     if image != DISC_IMAGE:
         image.unlink()
     return tree
@@ -112,9 +117,7 @@ class DiscRun(unpackrun.UnpackRun):
             self.reg("delete", "HKLM\\Software\\Wine\\Drives", "/v", DRIVE, "/f")
             for original, backup in self._backups:
                 shutil.move(backup, original)
-            link = winetest.PREFIX / "dosdevices" / DRIVE
-            if link.is_symlink():
-                link.unlink()
+            winetest.unlink_drive(DRIVE)
             if self.copy_to:
                 top = pathlib.PureWindowsPath(self.copy_to).parts[:2]
                 remove(self.c_path(str(pathlib.PureWindowsPath(*top))))
@@ -135,10 +138,7 @@ class DiscRun(unpackrun.UnpackRun):
         if self.copy_to is None:
             self.medium = tree
             self._folder = DRIVE.upper() + "\\"
-            link = winetest.PREFIX / "dosdevices" / DRIVE
-            if link.is_symlink():
-                link.unlink()
-            link.symlink_to(tree)
+            winetest.link_drive(DRIVE, tree)
             self.reg("add", "HKLM\\Software\\Wine\\Drives", "/v", DRIVE, "/t", "REG_SZ", "/d", "cdrom", "/f")
         else:
             # Copied as Explorer copies it: the files, writable.

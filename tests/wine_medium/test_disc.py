@@ -187,8 +187,7 @@ class Readme(unittest.TestCase):
     def test_in_notepad_as_written(self):
         with winetest.WineRun("readme") as wine:
             readme = wine.work / "Readme.txt"
-            subprocess.run(["xorriso", "-osirrox", "on", "-indev", str(discrun.DISC_IMAGE),
-                            "-extract", "/Readme.txt", str(readme)], check=True, capture_output=True)
+            discrun.extract(discrun.DISC_IMAGE, "/Readme.txt", readme)
             text = readme.read_bytes().decode("utf-8-sig")
             self.assertEqual(text.count("\n"), text.count("\r\n"), "every line ends in CR LF")
 

@@ -177,10 +177,7 @@ class UnzipTool(unittest.TestCase):
         with self.wine_run("unzip_root") as wine:
             root = wine.work / "Raiz do drive"
             root.mkdir()
-            drive = winetest.PREFIX / "dosdevices" / "w:"
-            if drive.is_symlink():
-                drive.unlink()
-            drive.symlink_to(root)
+            winetest.link_drive("w:", root)
             try:
                 archive = good(wine.work)
                 env = dict(wine.env, WINELOADER=self.loader)
@@ -197,7 +194,7 @@ class UnzipTool(unittest.TestCase):
                 self.assertNotEqual(status, 0, out)
                 self.assertEqual(err, 'unzip: "W:\\docs\\Manual do Usuário.pdf" já existe e é uma pasta\r\n')
             finally:
-                drive.unlink()
+                winetest.unlink_drive("w:")
 
     def test_what_is_already_in_the_folder(self):
         earlier = {"zuk.exe": b"MZ versao antiga", "antigo.txt": b"do usuario", "docs/velho.txt": b"fica"}

@@ -230,29 +230,6 @@ class MissingPrograms(unittest.TestCase):
                             path.with_name(path.name + ".hidden").rename(path)
 
 
-class DriveRootRun(UnpackRun):
-    """An UnpackRun with drive X: at a folder of its own (`drive_root`). The drive is there before
-    the run brings Wine up: Wine's mount manager, which the folder dialog asks for the drives,
-    reads them when it starts."""
-
-    LINK = winetest.PREFIX / "dosdevices" / "x:"
-
-    def _lay_out_medium(self):
-        super()._lay_out_medium()
-        self.drive_root = self.work / "Raiz do drive"
-        self.drive_root.mkdir()
-        if self.LINK.is_symlink():
-            self.LINK.unlink()
-        self.LINK.symlink_to(self.drive_root)
-
-    def __exit__(self, *exc):
-        try:
-            return super().__exit__(*exc)
-        finally:
-            if self.LINK.is_symlink():
-                self.LINK.unlink()
-
-
 class FolderNames(unittest.TestCase):
     def unpack_and_start(self, wine, pick, target, simulator_line):
         """Chooses a folder with `pick`, checks the tool's line and the simulator's start from `target`
@@ -283,7 +260,7 @@ class FolderNames(unittest.TestCase):
                 self.assertEqual(written, [f"{chosen.name}/ZUK", f"{chosen.name}/ZUK/zuk.exe"])
 
         with self.subTest(case="a drive root: one backslash before ZUK"):
-            with DriveRootRun("names_root") as wine:
+            with UnpackRun("names_root", drives={"x:": "Raiz do drive"}) as wine:
                 wine.start_setup()
                 pick = lambda d: wine.pick(d, "Desktop", "My Computer", wine.drive_label(d, "X:"))  # noqa: E731
                 written = self.unpack_and_start(wine, pick, "X:\\ZUK", "X:\\ZUK\\zuk.exe")

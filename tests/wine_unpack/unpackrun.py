@@ -34,8 +34,8 @@ WM_CLOSE = 0x10
 
 
 class UnpackRun(winetest.WineRun):
-    def __init__(self, name, env=None, medium=None, missing=()):
-        super().__init__(name, missing)
+    def __init__(self, name, env=None, medium=None, missing=(), drives=None):
+        super().__init__(name, missing, drives=drives)
         if medium:
             self.medium = self.work / medium
         self.extra_env = dict(env or {})
