@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """Signs the Windows programs of an assembled medium with the maker's
 Authenticode certificate (SHA-256, with osslsigncode): Setup.exe, every .exe
-in Utils/, and zuk.exe inside Simulador/bin/ZUK.zip, the archive being
-rebuilt around the signed file with its other entries as they were.
+in Utils/, and the program that each unpacking button starts inside its
+archive (zuk.exe inside Simulador/bin/ZUK.zip on the Zukora medium), the
+archive being rebuilt around the signed file with its other entries as they
+were.
 
-usage: sign_medium.py MEDIUM-FOLDER
+usage: sign_medium.py MEDIUM-FOLDER [ARCHIVE PROGRAM]...
+  ARCHIVE  an archive's path from the medium's root, with "/"
+  PROGRAM  the program at the archive's top level
 
 The certificate comes from the environment (README, "Signing the medium's
 Windows programs"):
@@ -40,8 +44,6 @@ import sys
 import tempfile
 import zipfile
 
-ARCHIVE = "Simulador/bin/ZUK.zip"
-SIMULATOR = "zuk.exe"
 
 
 class SigningError(Exception):
@@ -278,18 +280,18 @@ class Signer:
         return read(target)
 
 
-def rebuilt_archive(archive, target, signer, shown):
-    """The archive with its zuk.exe in its new form, every other entry's name,
+def rebuilt_archive(archive, program, target, signer, shown):
+    """The archive with its program in its new form, every other entry's name,
     date, attributes and data as they were. None when there is nothing to change."""
     with zipfile.ZipFile(archive) as old:
         infos = old.infolist()
-        simulator = [i for i in infos if i.filename.lower() == SIMULATOR]
+        simulator = [i for i in infos if i.filename.lower() == program.lower()]
         if not simulator:
             return None
         data = old.read(simulator[0])
         if not is_windows_program(data):
             return None  # the Linux stand-in under the Windows name: nothing to sign
-        new_data = signer.new_form(data, f"{SIMULATOR} in {shown}")
+        new_data = signer.new_form(data, f"{program} in {shown}")
         if new_data == data:
             return None
         with zipfile.ZipFile(target, "w") as new:
@@ -302,7 +304,7 @@ def rebuilt_archive(archive, target, signer, shown):
     return target
 
 
-def rewrite_programs(medium, key):
+def rewrite_programs(medium, archives, key):
     """Gives every Windows program of the medium its new form: signed with `key`,
     or without a signature when `key` is None. All are made in a scratch folder
     beside the medium and move in only when every one is ready. Returns the
@@ -322,12 +324,14 @@ def rewrite_programs(medium, key):
             staged = os.path.join(scratch, "medium", relative)
             write(staged, new_data)
             ready.append((relative, relative, staged))
-        archive = os.path.join(medium, ARCHIVE)
-        if os.path.isfile(archive):
-            staged = os.path.join(scratch, "medium", ARCHIVE)
+        for relative, program in archives:
+            archive = os.path.join(medium, relative)
+            if not os.path.isfile(archive):
+                continue
+            staged = os.path.join(scratch, "medium", relative)
             os.makedirs(os.path.dirname(staged), exist_ok=True)
-            if rebuilt_archive(archive, staged, signer, ARCHIVE):
-                ready.append((f"{SIMULATOR} in {ARCHIVE}", ARCHIVE, staged))
+            if rebuilt_archive(archive, program, staged, signer, relative):
+                ready.append((f"{program} in {relative}", relative, staged))
 
         # Every program is ready: only now does the medium change.
         for _, relative, staged in ready:
@@ -339,10 +343,10 @@ def rewrite_programs(medium, key):
     return [shown for shown, _, _ in ready]
 
 
-def sign_medium(medium):
+def sign_medium(medium, archives):
     key = Key()
     if not key.given():
-        changed = rewrite_programs(medium, None)
+        changed = rewrite_programs(medium, archives, None)
         print("Signing: no certificate given (ZUK_SIGN_PKCS12 or ZUK_SIGN_PKCS11_MODULE), "
               + (f"earlier signatures taken off {', '.join(changed)}: " if changed else "")
               + "the medium's Windows programs go unsigned")
@@ -352,12 +356,12 @@ def sign_medium(medium):
         print(f"Signing the medium's Windows programs as {subject} (certificate valid until {until}), "
               + (f"timestamped by {key.timestamp}" if key.timestamp
                  else "without a timestamp: the signatures lapse with the certificate"))
-        changed = rewrite_programs(medium, key)
+        changed = rewrite_programs(medium, archives, key)
     except (SigningError, SettingsError) as error:
         # A medium built again after a signed build holds the programs copied
         # anew beside those signed then: none of them stays signed.
         try:
-            rewrite_programs(medium, None)
+            rewrite_programs(medium, archives, None)
         except (SigningError, SettingsError, OSError) as second:
             raise SigningError(f"{error}; the earlier signatures could not be taken off either: {second}")
         raise
@@ -365,11 +369,12 @@ def sign_medium(medium):
 
 
 def main():
-    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
-        print("usage: sign_medium.py MEDIUM-FOLDER", file=sys.stderr)
+    if len(sys.argv) < 2 or len(sys.argv) % 2 != 0 or not os.path.isdir(sys.argv[1]):
+        print("usage: sign_medium.py MEDIUM-FOLDER [ARCHIVE PROGRAM]...", file=sys.stderr)
         return 2
+    archives = list(zip(sys.argv[2::2], sys.argv[3::2]))
     try:
-        sign_medium(sys.argv[1])
+        sign_medium(sys.argv[1], archives)
     except SettingsError as error:
         print(f"Signing: {error}", file=sys.stderr)
         return 2

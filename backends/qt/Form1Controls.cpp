@@ -35,10 +35,16 @@ protected:
 };
 
 // Captions are shown literally: an '&' would otherwise turn the next letter
-// into an Alt access key.
-QString LiteralCaption(std::string_view caption) {
-    QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+// into an Alt access key. The button's own access key, where the menu gives
+// one, is marked at its first place in the caption.
+QString ButtonCaption(const ControlLayout& control) {
+    QString text = QString::fromStdString(control.caption);
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!control.accessKey.empty()) {
+        const QString key = QString::fromStdString(control.accessKey);
+        const qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive);
+        if (at >= 0) text.insert(at, QLatin1Char('&'));
+    }
     return text;
 }
 
@@ -100,8 +106,8 @@ PixelRect PixelGeometry(const ControlLayout& control) {
 }
 
 QPushButton* CreatePushButton(QWidget* parent, const ControlLayout& control) {
-    auto* button = new EnterClickButton(LiteralCaption(control.caption), parent);
-    button->setObjectName(QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())));
+    auto* button = new EnterClickButton(ButtonCaption(control), parent);
+    button->setObjectName(QString::fromStdString(control.name));
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
@@ -111,7 +117,7 @@ QPushButton* CreatePushButton(QWidget* parent, const ControlLayout& control) {
 
 QFrame* CreatePictureControl(QWidget* parent, const ControlLayout& control) {
     auto* picture = new PictureControl(parent, BackgroundPicture());
-    picture->setObjectName(QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())));
+    picture->setObjectName(QString::fromStdString(control.name));
     picture->setFrameStyle(QFrame::Box | QFrame::Plain);
     picture->setLineWidth(1);
     picture->setMidLineWidth(0);

@@ -11,7 +11,7 @@ class QWidget;
 namespace zuk {
 
 // Resource paths of the images embedded in the executable, made at build time
-// from the committed GIF and icon into formats that need no image plugin:
+// from the picture and icon that the medium's description names into formats that need no image plugin:
 // the background picture as an 8-bit bitmap with its rows top to bottom,
 // stored uncompressed and drawn where it lies; the icon as a 32-bit bitmap
 // whose alpha is the icon's transparency mask.

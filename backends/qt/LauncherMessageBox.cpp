@@ -1,5 +1,7 @@
 #include "backends/qt/LauncherMessageBox.h"
 
+#include "core/menu/BuiltInMenu.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -22,7 +24,7 @@ namespace {
 class AnswerOnlyMessageBox : public QMessageBox {
 public:
     AnswerOnlyMessageBox(QWidget* owner, bool dismissable) : QMessageBox(owner), dismissable_(dismissable) {
-        setWindowTitle(QString::fromUtf8(kApplicationTitle));
+        setWindowTitle(QString::fromStdString(ApplicationTitle()));
         setTextFormat(Qt::PlainText);
         if (!dismissable_)
             setWindowFlags((windowFlags() & ~Qt::WindowCloseButtonHint) | Qt::CustomizeWindowHint |

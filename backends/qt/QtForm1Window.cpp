@@ -23,14 +23,15 @@ constexpr Qt::WindowFlags kFixedFrame = Qt::Window | Qt::CustomizeWindowHint | Q
 
 }  // namespace
 
-QtForm1Window::QtForm1Window(QWidget* parent) : QWidget(parent, kFixedFrame) {
-    setWindowTitle(QString::fromUtf8(kForm1.caption.data(), static_cast<qsizetype>(kForm1.caption.size())));
+QtForm1Window::QtForm1Window(const Menu& menu, QWidget* parent) : QWidget(parent, kFixedFrame), menu_(menu) {
+    setWindowTitle(QString::fromStdString(menu_.title));
     // Decoded once, here: the dialogs and message boxes over the window take
     // their icon from it.
     setWindowIcon(ApplicationIcon());
-    setFixedSize(TwipsToPixels(kForm1.clientWidth), TwipsToPixels(kForm1.clientHeight));
+    setFixedSize(TwipsToPixels(menu_.clientWidth), TwipsToPixels(menu_.clientHeight));
 
-    for (const ControlLayout& control : kControls) {
+    controls_.resize(menu_.controls.size());
+    for (const ControlLayout& control : menu_.controls) {
         QWidget* widget = nullptr;
         if (control.kind == ControlKind::PushButton) {
             QPushButton* button = CreatePushButton(this, control);
@@ -44,11 +45,11 @@ QtForm1Window::QtForm1Window(QWidget* parent) : QWidget(parent, kFixedFrame) {
     }
 
     // Raising from the back to the front leaves the children in stacking order.
-    for (auto it = kStackingOrder.rbegin(); it != kStackingOrder.rend(); ++it) Control(*it)->raise();
+    for (auto it = menu_.stacking.rbegin(); it != menu_.stacking.rend(); ++it) Control(*it)->raise();
 
     // Qt's own chain is kept in the same order for anything that walks it
     // (accessibility); Tab itself is handled in focusNextPrevChild.
-    const auto order = FocusOrder();
+    const auto order = FocusOrder(menu_);
     for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(Control(order[i]), Control(order[i + 1]));
     Control(order.front())->setFocus(Qt::OtherFocusReason);
 }
@@ -60,11 +61,11 @@ void QtForm1Window::ShowAtStart() {
     show();
     raise();
     activateWindow();
-    Control(FocusOrder().front())->setFocus(Qt::ActiveWindowFocusReason);
+    Control(FocusOrder(menu_).front())->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 std::optional<ControlId> QtForm1Window::ControlOf(const QWidget* widget) const {
-    for (const ControlLayout& control : kControls)
+    for (const ControlLayout& control : menu_.controls)
         if (Control(control.id) == widget) return control.id;
     return std::nullopt;
 }
@@ -77,8 +78,8 @@ bool QtForm1Window::focusNextPrevChild(bool next) {
 
     // Disabled controls are passed over; the order wraps round at both ends.
     ControlId candidate = *current;
-    for (std::size_t step = 0; step < kControls.size(); ++step) {
-        candidate = NextInFocusOrder(candidate, next);
+    for (std::size_t step = 0; step < menu_.controls.size(); ++step) {
+        candidate = NextInFocusOrder(menu_, candidate, next);
         QWidget* widget = Control(candidate);
         if (widget->isEnabled() && widget->isVisibleTo(this)) {
             widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -1,11 +1,11 @@
-// Form1 under Qt Widgets: a fixed-size top-level window built from the layout
-// table, whose button clicks go to the core Form1. An error that comes out of
+// Form1 under Qt Widgets: a fixed-size top-level window built from the menu's
+// tables, whose button clicks go to the core Form1. An error that comes out of
 // a click ends the launcher through the fatal error reporter.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QWidget>
 
@@ -21,7 +21,7 @@ class QtForm1Window : public QWidget, public WindowOps {
     Q_OBJECT
 
 public:
-    explicit QtForm1Window(QWidget* parent = nullptr);
+    explicit QtForm1Window(const Menu& menu, QWidget* parent = nullptr);
 
     // Clicks are ignored until a form is attached.
     void Attach(Form1& form) { form_ = &form; }
@@ -32,7 +32,8 @@ public:
     // to the first control of the focus order.
     void ShowAtStart();
 
-    QWidget* Control(ControlId id) const { return controls_[static_cast<std::size_t>(id)]; }
+    QWidget* Control(ControlId id) const { return controls_.at(static_cast<std::size_t>(id)); }
+    const Menu& menu() const { return menu_; }
     std::optional<ControlId> ControlOf(const QWidget* widget) const;
 
     void SetButtonEnabled(ControlId button, bool enabled) override;
@@ -43,7 +44,8 @@ protected:
 private:
     void OnClick(ControlId id);
 
-    PerControl<QWidget*> controls_{};
+    const Menu& menu_;
+    std::vector<QWidget*> controls_;
     Form1* form_ = nullptr;
     FatalErrorReporter reporter_ = &ReportFatalError;
 };

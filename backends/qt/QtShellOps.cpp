@@ -1,5 +1,7 @@
 #include "backends/qt/QtShellOps.h"
 
+#include "core/menu/BuiltInMenu.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -117,7 +119,7 @@ public:
 private:
     void Refuse(const QString& why) {
         ClosePopups();
-        QMessageBox::warning(this, QString::fromUtf8(kApplicationTitle), why);
+        QMessageBox::warning(this, QString::fromStdString(ApplicationTitle()), why);
     }
 
     QString chosen_;  // set once, when a folder is accepted

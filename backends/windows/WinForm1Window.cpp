@@ -1,5 +1,7 @@
 #include "backends/windows/WinForm1Window.h"
 
+#include "core/menu/BuiltInMenu.h"
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -30,8 +32,8 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLI
 // Window menu entries that would resize the window; only Move and Close stay.
 constexpr UINT kSizingCommands[] = {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE};
 
-// Child window IDs: the control's place in the ControlId enumeration, offset
-// so that none is 0 or one of the dialog manager's IDOK/IDCANCEL.
+// Child window IDs: the control's place in the menu's tab order, offset so
+// that none is 0 or one of the dialog manager's IDOK/IDCANCEL.
 constexpr int kFirstControlId = 100;
 
 int IndexOf(ControlId id) { return static_cast<int>(id); }
@@ -44,9 +46,30 @@ RECT PixelBounds(const ControlLayout& layout, UINT dpi) {
             TwipsToPixels(layout.top + layout.height, d)};
 }
 
-SIZE ClientSize(UINT dpi) {
+SIZE ClientSize(const Menu& menu, UINT dpi) {
     const int d = static_cast<int>(dpi);
-    return {TwipsToPixels(kForm1.clientWidth, d), TwipsToPixels(kForm1.clientHeight, d)};
+    return {TwipsToPixels(menu.clientWidth, d), TwipsToPixels(menu.clientHeight, d)};
+}
+
+// The caption as the button shows it: an '&' stands for itself, and the
+// access key, where the menu gives one, is marked at its first place.
+std::wstring ButtonText(const ControlLayout& layout) {
+    std::wstring text;
+    for (wchar_t c : Utf8ToWide(layout.caption)) {
+        if (c == L'&') text += L'&';
+        text += c;
+    }
+    if (!layout.accessKey.empty()) {
+        const std::wstring key = Utf8ToWide(layout.accessKey);
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(text[at]))) ==
+                CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(key[0])))) {
+                text.insert(at, 1, L'&');
+                break;
+            }
+        }
+    }
+    return text;
 }
 
 // The controls' font: the face of the system's font for dialog controls
@@ -66,8 +89,8 @@ GdiObject ControlFont(UINT dpi) {
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // The window's outer bounds for its client size at `dpi`, centred in the work area.
-RECT CentredBounds(UINT dpi) {
-    const SIZE outer = WindowSizeForClient(ClientSize(dpi), kWindowStyle, kWindowExStyle, dpi);
+RECT CentredBounds(const Menu& menu, UINT dpi) {
+    const SIZE outer = WindowSizeForClient(ClientSize(menu, dpi), kWindowStyle, kWindowExStyle, dpi);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const int x = work.left + (work.right - work.left - outer.cx) / 2;
@@ -77,7 +100,8 @@ RECT CentredBounds(UINT dpi) {
 
 }  // namespace
 
-WinForm1Window::WinForm1Window(HINSTANCE module) : module_(module) {}
+WinForm1Window::WinForm1Window(HINSTANCE module, const Menu& menu)
+    : module_(module), menu_(menu), controls_(menu.controls.size()) {}
 
 WinForm1Window::~WinForm1Window() {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
@@ -107,8 +131,8 @@ bool WinForm1Window::Create(Form1& form) {
     // again, with icons of its own for that DPI, only when the monitor it has
     // landed on has another DPI, which happens only on a per-monitor system
     // with monitors of several DPIs.
-    const std::wstring caption = Utf8ToWide(kForm1.caption);
-    const RECT bounds = CentredBounds(dpi_);
+    const std::wstring caption = Utf8ToWide(menu_.title);
+    const RECT bounds = CentredBounds(menu_, dpi_);
     if (!CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, bounds.left, bounds.top,
                          bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr, module_, this))
         return false;
@@ -128,7 +152,7 @@ bool WinForm1Window::Create(Form1& form) {
     // the first paint already draws the focus mark instead of painting that
     // button a second time for it. Where showing did not activate the window,
     // the focus is set after the paint.
-    lastFocus_ = FocusOrder().front();
+    lastFocus_ = FocusOrder(menu_).front();
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
     if (GetFocus() != Control(*lastFocus_)) SetFocus(Control(*lastFocus_));
@@ -136,7 +160,7 @@ bool WinForm1Window::Create(Form1& form) {
 }
 
 void WinForm1Window::PlaceCentred() {
-    const RECT bounds = CentredBounds(dpi_);
+    const RECT bounds = CentredBounds(menu_, dpi_);
     SetWindowPos(window_, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -157,8 +181,8 @@ void WinForm1Window::ApplyDpi(UINT dpi, const RECT& suggested) {
     dpi_ = dpi;
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    for (ControlId id : kStackingOrder) {
-        const RECT bounds = PixelBounds(LayoutOf(id), dpi_);
+    for (ControlId id : menu_.stacking) {
+        const RECT bounds = PixelBounds(menu_.Layout(id), dpi_);
         SetWindowPos(Control(id), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                      bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -168,15 +192,15 @@ void WinForm1Window::ApplyDpi(UINT dpi, const RECT& suggested) {
 }
 
 void WinForm1Window::CreateControls() {
-    for (ControlId id : kStackingOrder) {
-        const ControlLayout& layout = LayoutOf(id);
+    for (ControlId id : menu_.stacking) {
+        const ControlLayout& layout = menu_.Layout(id);
         const RECT bounds = PixelBounds(layout, dpi_);
         const int childId = kFirstControlId + IndexOf(id);
         HWND control = nullptr;
         if (layout.kind == ControlKind::Picture) {
             control = CreatePictureControl(module_, window_, childId, bounds, static_cast<HBITMAP>(picture_.Get()));
         } else {
-            const std::wstring text = Utf8ToWide(layout.caption);
+            const std::wstring text = ButtonText(layout);
             control = CreateWindowExW(0, L"BUTTON", text.c_str(), kButtonStyle, bounds.left, bounds.top,
                                       bounds.right - bounds.left, bounds.bottom - bounds.top, window_,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(childId)), module_, nullptr);
@@ -189,7 +213,7 @@ void WinForm1Window::CreateControls() {
 void WinForm1Window::ApplyStackingOrder() {
     // Front to back: each control goes right behind the one before it.
     HWND above = HWND_TOP;
-    for (ControlId id : kStackingOrder) {
+    for (ControlId id : menu_.stacking) {
         HWND control = Control(id);
         SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         above = control;
@@ -212,6 +236,8 @@ std::optional<ControlId> WinForm1Window::ControlOf(HWND window) const {
 
 bool WinForm1Window::PreTranslate(const MSG& message) {
     if (!window_ || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+    // Alt and a button's access key click that button, as in a dialog.
+    if (message.message == WM_SYSCHAR && ClickAccessKey(static_cast<wchar_t>(message.wParam))) return true;
     switch (RouteKey(message, KeyHeld(VK_SHIFT), KeyHeld(VK_CONTROL))) {
         case KeyCommand::Pass: return false;
         case KeyCommand::FocusNext: MoveFocus(true); return true;
@@ -223,11 +249,11 @@ bool WinForm1Window::PreTranslate(const MSG& message) {
 }
 
 void WinForm1Window::MoveFocus(bool forward) {
-    const auto order = FocusOrder();
+    const auto order = FocusOrder(menu_);
     // With the focus on no control, Tab starts at the first, Shift+Tab at the last.
     ControlId at = ControlOf(GetFocus()).value_or(forward ? order.back() : order.front());
     for (std::size_t step = 0; step < order.size(); ++step) {
-        at = NextInFocusOrder(at, forward);
+        at = NextInFocusOrder(menu_, at, forward);
         HWND control = Control(at);
         if (IsWindowEnabled(control) && IsWindowVisible(control)) {
             SetFocus(control);
@@ -239,7 +265,21 @@ void WinForm1Window::MoveFocus(bool forward) {
 
 void WinForm1Window::ClickFocusedButton() {
     const auto focused = ControlOf(GetFocus());
-    if (focused && LayoutOf(*focused).kind == ControlKind::PushButton) SendMessageW(Control(*focused), BM_CLICK, 0, 0);
+    if (focused && menu_.Layout(*focused).kind == ControlKind::PushButton) SendMessageW(Control(*focused), BM_CLICK, 0, 0);
+}
+
+bool WinForm1Window::ClickAccessKey(wchar_t key) {
+    const auto upper = [](wchar_t c) { return CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c))); };
+    for (const ControlLayout& layout : menu_.controls) {
+        if (layout.kind != ControlKind::PushButton || layout.accessKey.empty()) continue;
+        const std::wstring own = Utf8ToWide(layout.accessKey);
+        HWND control = Control(layout.id);
+        if (upper(own[0]) != upper(key) || !IsWindowEnabled(control)) continue;
+        SetFocus(control);
+        SendMessageW(control, BM_CLICK, 0, 0);
+        return true;
+    }
+    return false;
 }
 
 void WinForm1Window::OnClick(HWND button) {
@@ -258,7 +298,7 @@ void WinForm1Window::OnClick(HWND button) {
 void WinForm1Window::ReportFailure(const char* what) {
     failed_ = true;
     const std::wstring text = Utf8ToWide(FatalErrorReportText(what, "\r\n"));
-    MessageBoxW(window_, text.c_str(), Utf8ToWide(kApplicationTitle).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(window_, text.c_str(), Utf8ToWide(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR);
     PostQuitMessage(1);
 }
 
@@ -266,7 +306,7 @@ void WinForm1Window::SetButtonEnabled(ControlId button, bool enabled) {
     HWND control = Control(button);
     if (!control || !IsWindow(control)) {
         throw PlatformError(std::string(kCannotChangeButton) + " " +
-                            std::string(LayoutOf(button).name) + ": " + SystemMessage(ERROR_INVALID_WINDOW_HANDLE));
+                            menu_.Layout(button).name + ": " + SystemMessage(ERROR_INVALID_WINDOW_HANDLE));
     }
     if (!enabled && GetFocus() == control) lastFocus_ = button;
     EnableWindow(control, enabled ? TRUE : FALSE);  // returns the previous state, not an error
@@ -318,7 +358,7 @@ LRESULT WinForm1Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM 
             // The exact outer size for the client area at the new DPI, in
             // place of the system's guess from scaling the old outer size.
             const auto dpi = static_cast<UINT>(wParam);
-            *reinterpret_cast<SIZE*>(lParam) = WindowSizeForClient(ClientSize(dpi), kWindowStyle, kWindowExStyle, dpi);
+            *reinterpret_cast<SIZE*>(lParam) = WindowSizeForClient(ClientSize(menu_, dpi), kWindowStyle, kWindowExStyle, dpi);
             return TRUE;
         }
         case WM_DPICHANGED:

@@ -1,14 +1,14 @@
-// Form1 on Win32: a fixed top-level window built from the layout table, with
-// seven push buttons over the picture control, laid out from the twips at
+// Form1 on Win32: a fixed top-level window built from the menu's tables, with
+// its push buttons over the picture control, laid out from the twips at
 // the DPI of the monitor it is on and again whenever that changes. It carries out the window
 // operations the core needs and hands every button Click to the core Form1.
 #pragma once
 
 #include <windows.h>
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/window/Form1Layout.h"
 #include "core/interfaces/WindowOps.h"
@@ -21,7 +21,7 @@ class Form1;
 
 class WinForm1Window : public WindowOps {
 public:
-    explicit WinForm1Window(HINSTANCE module);
+    WinForm1Window(HINSTANCE module, const Menu& menu);
     WinForm1Window(const WinForm1Window&) = delete;
     WinForm1Window& operator=(const WinForm1Window&) = delete;
     ~WinForm1Window() override;
@@ -57,10 +57,12 @@ private:
     std::optional<ControlId> ControlOf(HWND window) const;
     void MoveFocus(bool forward);
     void ClickFocusedButton();
+    bool ClickAccessKey(wchar_t key);
     void OnClick(HWND button);
     void ReportFailure(const char* what);
 
     HINSTANCE module_;
+    const Menu& menu_;
     HWND window_ = nullptr;
     Form1* form_ = nullptr;
     GdiObject picture_;
@@ -71,7 +73,7 @@ private:
     // The icons, drawn for a DPI from the application icon.
     WindowIcons classIcons_;  // for the system DPI, the window class's own for the class's life
     WindowIcons icons_;       // the window's own, at another DPI
-    PerControl<HWND> controls_{};
+    std::vector<HWND> controls_;
     // Where the focus goes back to when the window is activated again.
     std::optional<ControlId> lastFocus_;
     bool failed_ = false;

@@ -1,5 +1,7 @@
 #include "backends/windows/WinPlatform.h"
 
+#include "core/menu/BuiltInMenu.h"
+
 #include <array>
 
 #include "core/interfaces/LauncherTexts.h"
@@ -95,7 +97,7 @@ bool WinPlatform::FileExists(const std::string& path) {
 
 int WinPlatform::ShowMessage(const std::string& text, int style) {
     const int pressed =
-        MessageBoxW(owner_, Utf8ToWide(text).c_str(), Utf8ToWide(kApplicationTitle).c_str(), static_cast<UINT>(style));
+        MessageBoxW(owner_, Utf8ToWide(text).c_str(), Utf8ToWide(ApplicationTitle()).c_str(), static_cast<UINT>(style));
     if (pressed == 0)
         throw PlatformError(std::string(kCannotShowMessage) + ": " + SystemMessage(GetLastError()));
     return pressed;

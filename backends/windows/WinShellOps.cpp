@@ -1,5 +1,7 @@
 #include "backends/windows/WinShellOps.h"
 
+#include "core/menu/BuiltInMenu.h"
+
 #include <windows.h>
 #include <shlobj.h>
 
@@ -82,7 +84,7 @@ ItemList WinShellOps::BrowseForFolder(const BrowseInfo& info) {
         wchar_t path[MAX_PATH];
         if (!PathOf(chosen, path) || !IsCutPath(path)) return reinterpret_cast<ItemList>(chosen);
         Shell().coTaskMemFree(chosen);
-        MessageBoxW(record.hwndOwner, Utf8ToWide(kFolderPathTooLong).c_str(), Utf8ToWide(kApplicationTitle).c_str(),
+        MessageBoxW(record.hwndOwner, Utf8ToWide(kFolderPathTooLong).c_str(), Utf8ToWide(ApplicationTitle()).c_str(),
                     MB_OK | MB_ICONEXCLAMATION);
     }
 }

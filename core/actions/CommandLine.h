@@ -1,5 +1,5 @@
-// Command lines are joined from pieces, left to right, with nothing between
-// them. Only the pieces decide where quotes and blanks go.
+// Command lines are joined from the menu's pieces (core/menu/Menu.h), left to
+// right, with nothing between them.
 #pragma once
 
 #include <span>
@@ -7,22 +7,11 @@
 #include <string_view>
 
 #include "core/interfaces/Platform.h"
+#include "core/menu/Menu.h"
 
 namespace zuk {
 
 inline constexpr char kQuote = '"';
-
-enum class PieceKind {
-    Literal,            // text used as it stands
-    ApplicationFolder,  // asked of the platform at this very place
-    EnvironmentValue,   // text names the variable; its value, empty or not
-    QuoteCharacter,     // one double quote
-};
-
-struct Piece {
-    PieceKind kind;
-    std::string_view text = {};
-};
 
 std::string JoinPieces(Platform& platform, std::span<const Piece> pieces);
 

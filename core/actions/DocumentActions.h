@@ -1,40 +1,22 @@
-// The six buttons that start one program each with a fixed command line.
+// The buttons that start one program each with a fixed command line: the
+// menu's document launches.
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "core/actions/CommandLine.h"
 #include "core/interfaces/ButtonSwitch.h"
 #include "core/interfaces/Platform.h"
+#include "core/menu/Menu.h"
 
 namespace zuk {
 
-enum class Rewriting { None, CollapseBackslashes };
-
-struct DocumentAction {
-    ControlId button;
-    std::span<const Piece> pieces;
-    Rewriting rewriting;
-    int windowStyle;
-};
-
-extern const DocumentAction kReadmeAction;        // cmdreadme
-extern const DocumentAction kCodeDocsAction;      // cmdocodigo
-extern const DocumentAction kThesisAction;        // cmdmonografia
-extern const DocumentAction kJvmInstallAction;    // cmdinstjava
-extern const DocumentAction kPrologInstallAction; // cmdinsprolog
-extern const DocumentAction kUserManualAction;    // cmdmanualuser
-
-// All six, in the buttons' tab order.
-std::span<const DocumentAction* const> DocumentActions();
-
-// The action's command line: its pieces joined, then rewritten as the action
+// The launch's command line: its pieces joined, then rewritten as the launch
 // says. A tool that checks a medium composes the lines by this very call.
-std::string ComposeCommandLine(Platform& platform, const DocumentAction& action);
+std::string ComposeCommandLine(Platform& platform, const DocumentLaunch& launch);
 
-// What the six Click handlers run: composes the action's command line and
-// starts it inside its button's guard. The process ID is not kept.
-void RunDocumentAction(const DocumentAction& action, ButtonSwitch& buttons, Platform& platform);
+// What the Click handler of such a button runs: composes the launch's command
+// line and starts it inside the button's guard. The process ID is not kept.
+void RunDocumentAction(ControlId button, const DocumentLaunch& launch, ButtonSwitch& buttons, Platform& platform);
 
 }  // namespace zuk

@@ -9,22 +9,19 @@
 
 namespace zuk {
 
-namespace {
-
-constexpr std::string_view kTargetName = "ZUK";
-constexpr std::string_view kSimulatorName = "zuk.exe";
-
-}  // namespace
-
-std::string TargetFolderFor(const std::string& chosenFolder) {
-    return text::JoinPath(chosenFolder, kTargetName, text::kWindowsSeparator);
+std::string TargetFolderFor(const UnpackLaunch& launch, const std::string& chosenFolder) {
+    return text::JoinPath(chosenFolder, launch.folderName, text::kWindowsSeparator);
 }
 
-std::string UnzipCommandLine(Platform& platform, const std::string& targetFolder) {
+std::string UnpackedProgram(const UnpackLaunch& launch, const std::string& targetFolder) {
+    return text::JoinPath(targetFolder, launch.program, text::kWindowsSeparator);
+}
+
+std::string UnzipCommandLine(Platform& platform, const UnpackLaunch& launch, const std::string& targetFolder) {
     const std::array pieces = {
-        Piece{PieceKind::ApplicationFolder}, Piece{PieceKind::Literal, "\\Utils\\unzip.exe"},
+        Piece{PieceKind::ApplicationFolder}, Piece{PieceKind::Literal, launch.tool},
         Piece{PieceKind::Literal, " "},      Piece{PieceKind::QuoteCharacter},
-        Piece{PieceKind::ApplicationFolder}, Piece{PieceKind::Literal, "\\Simulador\\bin\\ZUK.zip"},
+        Piece{PieceKind::ApplicationFolder}, Piece{PieceKind::Literal, launch.archive},
         Piece{PieceKind::QuoteCharacter},    Piece{PieceKind::Literal, " -d "},
         Piece{PieceKind::QuoteCharacter},    Piece{PieceKind::Literal, targetFolder},
         Piece{PieceKind::QuoteCharacter},
@@ -32,25 +29,26 @@ std::string UnzipCommandLine(Platform& platform, const std::string& targetFolder
     return JoinPieces(platform, pieces);
 }
 
-void RunUnpackAction(ButtonSwitch& buttons, Platform& platform, ShellOps& shell, ProcessWaiter& waiter,
-                     std::uint32_t ownerWindow) {
-    RunGuarded(buttons, ControlId::cmdsimvec, [&] {
-        const std::string chosen = BrowseForFolder(shell, ownerWindow, "", kFolderPrompt, 0, 0);
+void RunUnpackAction(ControlId button, const UnpackLaunch& launch, ButtonSwitch& buttons, Platform& platform,
+                     ShellOps& shell, ProcessWaiter& waiter, std::uint32_t ownerWindow) {
+    RunGuarded(buttons, button, [&] {
+        const std::string chosen = BrowseForFolder(shell, ownerWindow, "", launch.prompt, 0, 0);
         if (chosen.empty()) return;
 
-        const std::string target = TargetFolderFor(chosen);
-        const std::int32_t unzip = platform.LaunchProgram(UnzipCommandLine(platform, target), kShowNormal);
+        const std::string target = TargetFolderFor(launch, chosen);
+        const std::int32_t unzip = platform.LaunchProgram(UnzipCommandLine(platform, launch, target), launch.toolStyle);
         std::optional<int> status;
         if (unzip != 0) status = waiter.WaitForProcess(unzip);
 
         // A tool that says it failed has left the folder as it was: an
-        // earlier ZUK there is no sign of success.
+        // earlier folder of that name there is no sign of success.
         const bool toolFailed = status.has_value() && *status != 0;
-        const std::string simulator = text::JoinPath(target, kSimulatorName, text::kWindowsSeparator);
-        if (!toolFailed && platform.FileExists(simulator)) {
-            if (platform.ShowMessage(kStartQuestion, kMbYesNo) == kIdYes) platform.LaunchProgram(simulator, kShowMaximized);
+        const std::string program = UnpackedProgram(launch, target);
+        if (!toolFailed && platform.FileExists(program)) {
+            if (platform.ShowMessage(launch.question, kMbYesNo) == kIdYes)
+                platform.LaunchProgram(program, launch.programStyle);
         } else {
-            platform.ShowMessage(kUnpackWarning, kMbIconExclamation);
+            platform.ShowMessage(launch.warning, kMbIconExclamation);
         }
     });
 }

@@ -21,9 +21,6 @@ inline constexpr int kIdOk = 1;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 
-// Caption of every message box the launcher shows.
-inline constexpr const char* kApplicationTitle = "Zukora";
-
 // Raised by a platform operation that cannot do its job, e.g. a program that
 // cannot be started. No action traps it: it ends the launcher with a report.
 class PlatformError : public std::runtime_error {

@@ -5,19 +5,9 @@
 
 #include <cstdint>
 
-namespace zuk {
+#include "core/menu/Menu.h"
 
-// The eight controls of the main window, in tab-index order.
-enum class ControlId : int {
-    cmdreadme,
-    cmdocodigo,
-    cmdmonografia,
-    cmdinstjava,
-    cmdinsprolog,
-    cmdmanualuser,
-    cmdsimvec,
-    Picture1,
-};
+namespace zuk {
 
 class WindowOps {
 public:

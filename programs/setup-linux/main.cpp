@@ -4,9 +4,10 @@
 #include <QSettings>
 #include <QString>
 
-#include "core/actions/UnpackAction.h"
+#include "core/menu/BuiltInMenu.h"
 #include "core/window/Form1.h"
 #include "core/interfaces/Platform.h"
+#include "backends/qt/FatalErrorReport.h"
 #include "backends/qt/LauncherMessageBox.h"
 #include "backends/qt/OwnQtPluginsOnly.h"
 #include "backends/qt/QtForm1Window.h"
@@ -27,17 +28,33 @@ int main(int argc, char* argv[]) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     zuk::LoadToolkitTranslations(app);
 
-    zuk::QtForm1Window window;
+    // A menu that the program cannot read is a fault of its build: said, and
+    // the end, as for any error that ends the launcher.
+    const zuk::Menu* read = nullptr;
+    try {
+        read = &zuk::BuiltInMenu();
+    } catch (const zuk::MenuError& error) {
+        zuk::ReportFatalError(nullptr, error.what());
+        return zuk::kFailureExitStatus;
+    }
+    const zuk::Menu& menu = *read;
+    zuk::QtForm1Window window(menu);
     zuk::QtPlatform platform(&window);
-    // The folder dialog and the wait for the unzip tool come only with the
-    // unpacking, whose question follows: its box is readied while the
-    // launcher waits on the user or the tool.
-    const zuk::IdleWork readyQuestion = [&window] {
-        return zuk::PrepareLauncherMessage(&window, zuk::kStartQuestion, zuk::kMbYesNo);
+    // The folder dialog and the wait for the unzip tool come only with an
+    // unpacking, whose question follows: the box of the unpacking button
+    // that is at work (the disabled one) is readied while the launcher waits
+    // on the user or the tool.
+    const zuk::IdleWork readyQuestion = [&window, &menu] {
+        for (const zuk::ControlLayout& control : menu.controls) {
+            const zuk::ButtonAction& action = menu.Action(control.id);
+            if (action.kind == zuk::ButtonAction::Kind::Unpack && !window.Control(control.id)->isEnabled())
+                return zuk::PrepareLauncherMessage(&window, action.unpack.question, zuk::kMbYesNo);
+        }
+        return false;
     };
     zuk::QtProcessOps processes(readyQuestion);
     zuk::QtShellOps shell(&window, readyQuestion);
-    zuk::Form1 form(window, platform, shell, processes);
+    zuk::Form1 form(menu, window, platform, shell, processes);
     window.Attach(form);
 
     window.ShowAtStart();

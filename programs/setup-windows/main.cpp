@@ -3,13 +3,18 @@
 // COM here: the folder dialog starts it when it first opens.
 #include <windows.h>
 
+#include <string>
+
+#include "core/menu/BuiltInMenu.h"
 #include "core/window/Form1.h"
 #include "core/interfaces/BenchSwitch.h"
+#include "core/interfaces/LauncherTexts.h"
 #include "backends/windows/OleOnThread.h"
 #include "backends/windows/WinForm1Window.h"
 #include "backends/windows/WinPlatform.h"
 #include "backends/windows/WinProcessOps.h"
 #include "backends/windows/WinShellOps.h"
+#include "libs/windows/WideText.h"
 
 namespace {
 
@@ -34,8 +39,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     zuk::WinPlatform platform;
     zuk::WinShellOps shell;
     zuk::WinProcessOps processes;
-    zuk::WinForm1Window window(instance);
-    zuk::Form1 form(window, platform, shell, processes);
+    // A menu that the program cannot read is a fault of its build: said, and
+    // the end, as for any error that ends the launcher.
+    const zuk::Menu* menu = nullptr;
+    try {
+        menu = &zuk::BuiltInMenu();
+    } catch (const zuk::MenuError& error) {
+        const std::wstring text = zuk::Utf8ToWide(zuk::FatalErrorReportText(error.what(), "\r\n"));
+        MessageBoxW(nullptr, text.c_str(), zuk::Utf8ToWide(zuk::ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    zuk::WinForm1Window window(instance, *menu);
+    zuk::Form1 form(*menu, window, platform, shell, processes);
     if (!window.Create(form)) return 1;
     platform.SetOwnerWindow(window.NativeHandle());
     processes.SetWindow(window.NativeHandle());

@@ -11,6 +11,7 @@
 #include "fakes/FakeWindowOps.h"
 #include "core/wrappers/ProcessOps.h"
 #include "core/wrappers/ShellOps.h"
+#include "fakes/MenuControls.h"
 
 namespace zuk::test {
 namespace {
@@ -37,7 +38,7 @@ struct Launcher {
     FakeWindowOps window{log};
     UnusedShell shell;
     UnusedProcesses processes;
-    Form1 form{window, platform, shell, processes};
+    Form1 form{BuiltInMenu(), window, platform, shell, processes};
 };
 
 const char* const kManualPdf = "Manual do Usuário.pdf";
@@ -75,93 +76,94 @@ INSTANTIATE_TEST_SUITE_P(
     AllButtons, DocumentActionLines,
     ::testing::Values(
         // Application folder C:\Medium.
-        ActionCase{"readme", ControlId::cmdreadme, kMedium, {}, "notepad.exe \"C:\\Medium\\Readme.txt\"", 1},
-        ActionCase{"codigo", ControlId::cmdocodigo, kMedium, "C:\\Program Files",
+        ActionCase{"readme", Id("cmdreadme"), kMedium, {}, "notepad.exe \"C:\\Medium\\Readme.txt\"", 1},
+        ActionCase{"codigo", Id("cmdocodigo"), kMedium, "C:\\Program Files",
                    "C:\\Program Files\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3},
-        ActionCase{"monografia", ControlId::cmdmonografia, kMedium, {},
+        ActionCase{"monografia", Id("cmdmonografia"), kMedium, {},
                    "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\ZUK.pdf\"", 3},
-        ActionCase{"jvm", ControlId::cmdinstjava, kMedium, {}, "C:\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
-        ActionCase{"prolog", ControlId::cmdinsprolog, kMedium, {}, "C:\\Medium\\Utils\\Prolog 5.6.57.exe", 1},
-        ActionCase{"manual", ControlId::cmdmanualuser, kMedium, {},
+        ActionCase{"jvm", Id("cmdinstjava"), kMedium, {}, "C:\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
+        ActionCase{"prolog", Id("cmdinsprolog"), kMedium, {}, "C:\\Medium\\Utils\\Prolog 5.6.57.exe", 1},
+        ActionCase{"manual", Id("cmdmanualuser"), kMedium, {},
                    "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\" + std::string(kManualPdf) + "\"", 3},
         // Drive root D:\ keeps the doubled backslash everywhere but in the browser's line.
-        ActionCase{"readme", ControlId::cmdreadme, kDriveRoot, {}, "notepad.exe \"D:\\\\Readme.txt\"", 1},
-        ActionCase{"codigo", ControlId::cmdocodigo, kDriveRoot, "C:\\Program Files",
+        ActionCase{"readme", Id("cmdreadme"), kDriveRoot, {}, "notepad.exe \"D:\\\\Readme.txt\"", 1},
+        ActionCase{"codigo", Id("cmdocodigo"), kDriveRoot, "C:\\Program Files",
                    "C:\\Program Files\\Internet Explorer\\iexplore.exe \"D:\\Simulador\\doc\\index.html\"", 3},
-        ActionCase{"monografia", ControlId::cmdmonografia, kDriveRoot, {},
+        ActionCase{"monografia", Id("cmdmonografia"), kDriveRoot, {},
                    "D:\\\\Utils\\FoxitReader.exe \"D:\\\\Documentos\\ZUK.pdf\"", 3},
-        ActionCase{"jvm", ControlId::cmdinstjava, kDriveRoot, {}, "D:\\\\Utils\\jre-6u3-windows-i586-p.exe", 1},
-        ActionCase{"prolog", ControlId::cmdinsprolog, kDriveRoot, {}, "D:\\\\Utils\\Prolog 5.6.57.exe", 1},
-        ActionCase{"manual", ControlId::cmdmanualuser, kDriveRoot, {},
+        ActionCase{"jvm", Id("cmdinstjava"), kDriveRoot, {}, "D:\\\\Utils\\jre-6u3-windows-i586-p.exe", 1},
+        ActionCase{"prolog", Id("cmdinsprolog"), kDriveRoot, {}, "D:\\\\Utils\\Prolog 5.6.57.exe", 1},
+        ActionCase{"manual", Id("cmdmanualuser"), kDriveRoot, {},
                    "D:\\\\Utils\\FoxitReader.exe \"D:\\\\Documentos\\" + std::string(kManualPdf) + "\"", 3},
         // Network share: only the browser's line loses the leading pair.
-        ActionCase{"readme", ControlId::cmdreadme, kShare, {}, "notepad.exe \"\\\\srv\\share\\Medium\\Readme.txt\"", 1},
-        ActionCase{"codigo", ControlId::cmdocodigo, kShare, "C:\\Program Files",
+        ActionCase{"readme", Id("cmdreadme"), kShare, {}, "notepad.exe \"\\\\srv\\share\\Medium\\Readme.txt\"", 1},
+        ActionCase{"codigo", Id("cmdocodigo"), kShare, "C:\\Program Files",
                    "C:\\Program Files\\Internet Explorer\\iexplore.exe \"\\srv\\share\\Medium\\Simulador\\doc\\index.html\"",
                    3},
-        ActionCase{"jvm", ControlId::cmdinstjava, kShare, {}, "\\\\srv\\share\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
+        ActionCase{"jvm", Id("cmdinstjava"), kShare, {}, "\\\\srv\\share\\Medium\\Utils\\jre-6u3-windows-i586-p.exe", 1},
         // "ProgramFiles" unset, and ending in a backslash.
-        ActionCase{"codigo_unset", ControlId::cmdocodigo, kMedium, {},
+        ActionCase{"codigo_unset", Id("cmdocodigo"), kMedium, {},
                    "\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3},
-        ActionCase{"codigo_empty", ControlId::cmdocodigo, kMedium, "",
+        ActionCase{"codigo_empty", Id("cmdocodigo"), kMedium, "",
                    "\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3},
-        ActionCase{"codigo_trailing", ControlId::cmdocodigo, kMedium, "C:\\Program Files\\",
+        ActionCase{"codigo_trailing", Id("cmdocodigo"), kMedium, "C:\\Program Files\\",
                    "C:\\Program Files\\Internet Explorer\\iexplore.exe \"C:\\Medium\\Simulador\\doc\\index.html\"", 3}),
     [](const auto& info) { return std::string(info.param.title) + "_" + std::to_string(info.index); });
 
 TEST(DocumentActions, AskForTheApplicationFolderAtEachPlaceItStands) {
     const std::vector<std::pair<ControlId, int>> expected = {
-        {ControlId::cmdreadme, 1},     {ControlId::cmdocodigo, 1},   {ControlId::cmdmonografia, 2},
-        {ControlId::cmdinstjava, 1},   {ControlId::cmdinsprolog, 1}, {ControlId::cmdmanualuser, 2},
+        {Id("cmdreadme"), 1},     {Id("cmdocodigo"), 1},   {Id("cmdmonografia"), 2},
+        {Id("cmdinstjava"), 1},   {Id("cmdinsprolog"), 1}, {Id("cmdmanualuser"), 2},
     };
     for (const auto& [button, asks] : expected) {
         Launcher l;
         l.form.Click(button);
-        EXPECT_EQ(l.platform.folderRequests, asks) << LayoutOf(button).name;
+        EXPECT_EQ(l.platform.folderRequests, asks) << BuiltInMenu().Layout(button).name;
     }
 }
 
 TEST(DocumentActions, OnlyTheBrowserReadsTheEnvironment) {
-    for (const DocumentAction* action : DocumentActions()) {
+    for (const ControlLayout& control : BuiltInMenu().controls) {
+        if (BuiltInMenu().Action(control.id).kind != ButtonAction::Kind::Document) continue;
         Launcher l;
-        l.form.Click(action->button);
+        l.form.Click(control.id);
         const bool readEnvironment =
             std::find(l.log.begin(), l.log.end(), "GetEnvironmentValue ProgramFiles") != l.log.end();
-        EXPECT_EQ(readEnvironment, action->button == ControlId::cmdocodigo) << LayoutOf(action->button).name;
+        EXPECT_EQ(readEnvironment, control.id == Id("cmdocodigo")) << control.name;
     }
 }
 
 TEST(ButtonGuard, DisablesDuringTheLaunchAndEnablesAfter) {
     Launcher l;
-    l.form.Click(ControlId::cmdinsprolog);
+    l.form.Click(Id("cmdinsprolog"));
     const CallLog expected = {"Disable cmdinsprolog", "ApplicationFolder",
                               "LaunchProgram C:\\Medium\\Utils\\Prolog 5.6.57.exe", "Enable cmdinsprolog"};
     EXPECT_EQ(l.log, expected);
-    EXPECT_TRUE(l.window.enabled[ControlId::cmdinsprolog]);
+    EXPECT_TRUE(l.window.enabled[Id("cmdinsprolog")]);
 }
 
 TEST(ButtonGuard, AFailedLaunchLeavesTheButtonDisabledAndPassesTheErrorOn) {
     Launcher l;
     l.platform.failingProgramPrefix = "C:\\Medium\\Utils\\jre";
-    EXPECT_THROW(l.form.Click(ControlId::cmdinstjava), PlatformError);
-    EXPECT_FALSE(l.window.enabled[ControlId::cmdinstjava]);
+    EXPECT_THROW(l.form.Click(Id("cmdinstjava")), PlatformError);
+    EXPECT_FALSE(l.window.enabled[Id("cmdinstjava")]);
     ASSERT_FALSE(l.log.empty());
     EXPECT_EQ(l.log.back(), "LaunchProgram C:\\Medium\\Utils\\jre-6u3-windows-i586-p.exe");
     // The other buttons are untouched.
-    EXPECT_TRUE(l.window.enabled[ControlId::cmdreadme]);
+    EXPECT_TRUE(l.window.enabled[Id("cmdreadme")]);
 }
 
 TEST(ButtonGuard, ARefusedDisableStopsTheActionBeforeItLaunches) {
     Launcher l;
-    l.window.refused = ControlId::cmdreadme;
-    EXPECT_THROW(l.form.Click(ControlId::cmdreadme), PlatformError);
+    l.window.refused = Id("cmdreadme");
+    EXPECT_THROW(l.form.Click(Id("cmdreadme")), PlatformError);
     EXPECT_TRUE(l.platform.launches.empty());
 }
 
 TEST(ButtonGuard, ASecondClickRunsTheActionAgainInFull) {
     Launcher l;
-    l.form.Click(ControlId::cmdmonografia);
-    l.form.Click(ControlId::cmdmonografia);
+    l.form.Click(Id("cmdmonografia"));
+    l.form.Click(Id("cmdmonografia"));
     ASSERT_EQ(l.platform.launches.size(), 2u);
     EXPECT_EQ(l.platform.launches[0], l.platform.launches[1]);
     EXPECT_EQ(l.platform.folderRequests, 4);
@@ -169,7 +171,7 @@ TEST(ButtonGuard, ASecondClickRunsTheActionAgainInFull) {
 
 TEST(EventMap, PictureClicksRunNothing) {
     Launcher l;
-    l.form.Click(ControlId::Picture1);
+    l.form.Click(Id("Picture1"));
     EXPECT_TRUE(l.log.empty());
 }
 

@@ -1,12 +1,13 @@
-// The layout table against the geometry facts the window is built on.
+// The Zukora menu's layout against the geometry facts the window is built on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
 #include "core/window/Form1Layout.h"
+#include "fakes/MenuControls.h"
 
-namespace zuk {
+namespace zuk::test {
 namespace {
 
 struct Rect {
@@ -18,10 +19,10 @@ Rect PixelsOf(const ControlLayout& c) {
 }
 
 TEST(Form1Layout, ButtonColumnAndPictureInPixelsAt96Dpi) {
-    EXPECT_EQ(TwipsToPixels(kForm1.clientWidth), 356);
-    EXPECT_EQ(TwipsToPixels(kForm1.clientHeight), 482);
+    EXPECT_EQ(TwipsToPixels(BuiltInMenu().clientWidth), 356);
+    EXPECT_EQ(TwipsToPixels(BuiltInMenu().clientHeight), 482);
     int expectedTop = 192;
-    for (const auto& c : kControls) {
+    for (const auto& c : BuiltInMenu().controls) {
         const Rect r = PixelsOf(c);
         if (c.kind == ControlKind::Picture) {
             EXPECT_EQ(r.left, -8);
@@ -45,8 +46,8 @@ TEST(Form1Layout, ClientSizeAtTheCommonScreenResolutions) {
     };
     // 7230 twips at 120 dpi are 602.5 pixels: rounded, not cut off.
     for (const Case c : {Case{96, 356, 482}, Case{120, 445, 603}, Case{144, 534, 723}, Case{192, 712, 964}}) {
-        EXPECT_EQ(TwipsToPixels(kForm1.clientWidth, c.dpi), c.width) << c.dpi;
-        EXPECT_EQ(TwipsToPixels(kForm1.clientHeight, c.dpi), c.height) << c.dpi;
+        EXPECT_EQ(TwipsToPixels(BuiltInMenu().clientWidth, c.dpi), c.width) << c.dpi;
+        EXPECT_EQ(TwipsToPixels(BuiltInMenu().clientHeight, c.dpi), c.height) << c.dpi;
     }
 }
 
@@ -64,34 +65,35 @@ TEST(Form1Layout, TwipsRoundToTheNearestPixelOnBothSidesOfZero) {
 TEST(Form1Layout, ButtonsKeepTheirGapsAndStayInsideTheClientAreaAtEveryResolution) {
     for (int dpi : {96, 120, 144, 168, 192, 240, 288}) {
         int previousBottom = 0;
-        for (const auto& c : kControls) {
+        for (const auto& c : BuiltInMenu().controls) {
             if (c.kind != ControlKind::PushButton) continue;
             const int top = TwipsToPixels(c.top, dpi);
             const int bottom = TwipsToPixels(c.top + c.height, dpi);
             EXPECT_GT(top, previousBottom) << c.name << " at " << dpi;
-            EXPECT_LE(bottom, TwipsToPixels(kForm1.clientHeight, dpi)) << c.name << " at " << dpi;
+            EXPECT_LE(bottom, TwipsToPixels(BuiltInMenu().clientHeight, dpi)) << c.name << " at " << dpi;
             previousBottom = bottom;
         }
     }
 }
 
 TEST(Form1Layout, StackingPutsEveryButtonAboveThePictureAndNamesEachControlOnce) {
-    EXPECT_EQ(kStackingOrder.back(), ControlId::Picture1);
-    EXPECT_EQ(std::set<ControlId>(kStackingOrder.begin(), kStackingOrder.end()).size(), kControls.size());
+    const auto& stacking = BuiltInMenu().stacking;
+    EXPECT_EQ(stacking.back(), Id("Picture1"));
+    EXPECT_EQ(std::set<ControlId>(stacking.begin(), stacking.end()).size(), BuiltInMenu().controls.size());
 }
 
 TEST(Form1Layout, TabWalksTheColumnDownThenThePictureAndWraps) {
-    ControlId at = ControlId::cmdreadme;
-    const ControlId expected[] = {ControlId::cmdocodigo,    ControlId::cmdmonografia, ControlId::cmdinstjava,
-                                  ControlId::cmdinsprolog,  ControlId::cmdmanualuser, ControlId::cmdsimvec,
-                                  ControlId::Picture1,      ControlId::cmdreadme};
+    ControlId at = Id("cmdreadme");
+    const ControlId expected[] = {Id("cmdocodigo"),    Id("cmdmonografia"), Id("cmdinstjava"),
+                                  Id("cmdinsprolog"),  Id("cmdmanualuser"), Id("cmdsimvec"),
+                                  Id("Picture1"),      Id("cmdreadme")};
     for (ControlId next : expected) {
         const ControlId from = at;
-        at = NextInFocusOrder(at, true);
+        at = NextInFocusOrder(BuiltInMenu(), at, true);
         EXPECT_EQ(at, next);
-        EXPECT_EQ(NextInFocusOrder(at, false), from);
+        EXPECT_EQ(NextInFocusOrder(BuiltInMenu(), at, false), from);
     }
 }
 
 }  // namespace
-}  // namespace zuk
+}  // namespace zuk::test

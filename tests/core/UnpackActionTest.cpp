@@ -13,6 +13,7 @@
 #include "fakes/FakeProcessOps.h"
 #include "fakes/FakeShellOps.h"
 #include "fakes/FakeWindowOps.h"
+#include "fakes/MenuControls.h"
 
 namespace zuk::test {
 namespace {
@@ -36,7 +37,7 @@ struct Rig {
     FakeWindowOps window{log};
     FakeShellOps shell{log};
     FakeProcessOps processes{log};
-    Form1 form{window, platform, shell, processes};
+    Form1 form{BuiltInMenu(), window, platform, shell, processes};
 
     Rig() {
         platform.applicationFolder = "E:\\Dist";
@@ -50,8 +51,8 @@ struct Rig {
         shell.paths = {{kChosen, folder}};
     }
 
-    void Click() { form.Click(ControlId::cmdsimvec); }
-    bool ButtonEnabled() const { return window.enabled.at(ControlId::cmdsimvec); }
+    void Click() { form.Click(Id("cmdsimvec")); }
+    bool ButtonEnabled() const { return window.enabled.at(Id("cmdsimvec")); }
 };
 
 struct UnpackActionTest : ::testing::Test, Rig {};

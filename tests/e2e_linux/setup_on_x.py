@@ -37,7 +37,7 @@ BUTTON_TWIPS = {
 
 # The status that Setup ends with after its own error report, as the medium's
 # autorun.sh knows it: the two must agree, or autorun.sh reports it twice.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "medium", "content", "autorun.sh"),
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "medium", "launcher", "autorun.sh"),
           encoding="utf-8") as _autorun:
     SETUP_REPORTED = int(re.search(r"^setup_reported=(\d+)$", _autorun.read(), re.M).group(1))
 

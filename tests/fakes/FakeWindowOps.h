@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/window/Form1Layout.h"
+#include "core/menu/BuiltInMenu.h"
 #include "fakes/CallLog.h"
 #include "core/interfaces/Platform.h"
 #include "core/interfaces/WindowOps.h"
@@ -14,8 +14,8 @@ namespace zuk::test {
 
 class FakeWindowOps : public WindowOps {
 public:
-    explicit FakeWindowOps(CallLog& log) : log_(log) {
-        for (const auto& control : kControls) enabled[control.id] = true;
+    explicit FakeWindowOps(CallLog& log, const Menu& menu = BuiltInMenu()) : log_(log), menu_(menu) {
+        for (const auto& control : menu_.controls) enabled[control.id] = true;
     }
 
     std::map<ControlId, bool> enabled;
@@ -23,7 +23,7 @@ public:
     std::uint32_t handle = 0x00010ABC;
 
     void SetButtonEnabled(ControlId button, bool on) override {
-        log_.push_back(std::string(on ? "Enable " : "Disable ") + std::string(LayoutOf(button).name));
+        log_.push_back(std::string(on ? "Enable " : "Disable ") + menu_.Layout(button).name);
         if (refused == button) throw PlatformError("the toolkit refused the change");
         enabled[button] = on;
     }
@@ -32,6 +32,7 @@ public:
 
 private:
     CallLog& log_;
+    const Menu& menu_;
 };
 
 }  // namespace zuk::test

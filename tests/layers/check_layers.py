@@ -33,6 +33,7 @@ class Table:
     def __init__(self, path: pathlib.Path):
         self.kinds = []   # (name, regex), in order: the first that matches
         self.rows = {}    # folder -> set of allowed folders and kinds
+        self.made = {}    # folder -> names of files the build writes that its files include
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             line = line.split("#", 1)[0].strip()
             if not line:
@@ -40,10 +41,12 @@ class Table:
             words = line.split()
             if words[0] == "kind" and len(words) == 3:
                 self.kinds.append((words[1], re.compile(words[2])))
+            elif words[0] == "made" and len(words) >= 3:
+                self.made.setdefault(words[1].rstrip("/"), set()).update(words[2:])
             elif words[0] == "folder" and len(words) >= 2:
                 self.rows[words[1].rstrip("/")] = set(w.rstrip("/") for w in words[2:])
             else:
-                raise SystemExit(f"{path}:{number}: neither a kind nor a folder row: {line}")
+                raise SystemExit(f"{path}:{number}: neither a kind, a folder nor a made row: {line}")
 
     def kind_of(self, header: str):
         for name, pattern in self.kinds:
@@ -106,6 +109,8 @@ def main() -> int:
                     faults.append(f"{relative}: includes <{name}> ({kind}), which {row}/ may not include")
                 continue
             target = resolve(top, path, name)
+            if target is None and name in table.made.get(row, ()):
+                continue
             if target is None:
                 faults.append(f'{relative}: includes "{name}", which is no file of the project')
                 continue

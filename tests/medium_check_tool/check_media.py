@@ -417,7 +417,7 @@ class ArchiveTable(Fixture):
                         want = [shown[system] + " não tem zuk.exe no nível superior"]
                     elif system == "linux":
                         # The table's archives carry no Linux simulator beside zuk.exe.
-                        want = [shown[system] + " não tem o simulador Linux zuk ao lado de zuk.exe"]
+                        want = [shown[system] + " não tem o programa Linux zuk ao lado de zuk.exe"]
                     else:
                         want = []
                     self.assertEqual(row[system]["problems"], want, system)

@@ -70,8 +70,13 @@ def read(path):
         return f.read()
 
 
+# The demo medium's unpacking button and the program it starts from its
+# archive, as the build hands them to the script.
+DEMO_ARCHIVE = ["Simulador/bin/ZUK.zip", "zuk.exe"]
+
+
 def sign(medium, env):
-    return subprocess.run(["/usr/bin/python3", SIGN_SCRIPT, medium], env=env, capture_output=True, text=True,
+    return subprocess.run(["/usr/bin/python3", SIGN_SCRIPT, medium, *DEMO_ARCHIVE], env=env, capture_output=True, text=True,
                           timeout=300)
 
 

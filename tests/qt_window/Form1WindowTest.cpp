@@ -24,6 +24,7 @@
 #include "fakes/FakeProcessOps.h"
 #include "fakes/FakeShellOps.h"
 #include "backends/qt/QtForm1Window.h"
+#include "fakes/MenuControls.h"
 
 namespace zuk::test {
 namespace {
@@ -52,7 +53,7 @@ protected:
     }
 
     bool AllEnabled() const {
-        for (const auto& control : kControls)
+        for (const auto& control : BuiltInMenu().controls)
             if (!window.Control(control.id)->isEnabled()) return false;
         return true;
     }
@@ -61,8 +62,8 @@ protected:
     FakePlatform platform{log};
     FakeShellOps shell{log};
     FakeProcessOps processes{log};
-    QtForm1Window window;
-    Form1 form{window, platform, shell, processes};
+    QtForm1Window window{BuiltInMenu()};
+    Form1 form{BuiltInMenu(), window, platform, shell, processes};
     std::vector<std::string> reports;
     std::vector<QWidget*> reportParents;
 };
@@ -76,14 +77,14 @@ struct Expected {
 
 // The window as drawn on paper, in pixels at 96 dpi.
 const Expected kExpected[] = {
-    {ControlId::cmdreadme, "cmdreadme", "Readme", 80, 192, 201, 33},
-    {ControlId::cmdocodigo, "cmdocodigo", "Documentação do Código", 80, 232, 201, 33},
-    {ControlId::cmdmonografia, "cmdmonografia", "Monografia", 80, 272, 201, 33},
-    {ControlId::cmdinstjava, "cmdinstjava", "Instalação da JVM", 80, 312, 201, 33},
-    {ControlId::cmdinsprolog, "cmdinsprolog", "Instalação do Prolog", 80, 352, 201, 33},
-    {ControlId::cmdmanualuser, "cmdmanualuser", "Manual do Usuário", 80, 392, 201, 33},
-    {ControlId::cmdsimvec, "cmdsimvec", "Descompactar Simulador", 80, 432, 201, 33},
-    {ControlId::Picture1, "Picture1", nullptr, -8, 0, 365, 484},
+    {Id("cmdreadme"), "cmdreadme", "Readme", 80, 192, 201, 33},
+    {Id("cmdocodigo"), "cmdocodigo", "Documentação do Código", 80, 232, 201, 33},
+    {Id("cmdmonografia"), "cmdmonografia", "Monografia", 80, 272, 201, 33},
+    {Id("cmdinstjava"), "cmdinstjava", "Instalação da JVM", 80, 312, 201, 33},
+    {Id("cmdinsprolog"), "cmdinsprolog", "Instalação do Prolog", 80, 352, 201, 33},
+    {Id("cmdmanualuser"), "cmdmanualuser", "Manual do Usuário", 80, 392, 201, 33},
+    {Id("cmdsimvec"), "cmdsimvec", "Descompactar Simulador", 80, 432, 201, 33},
+    {Id("Picture1"), "Picture1", nullptr, -8, 0, 365, 484},
 };
 
 TEST_F(Form1WindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
@@ -146,7 +147,7 @@ TEST_F(Form1WindowTest, TabWalksTheFocusOrderRoundAndShiftTabWalksItBack) {
 }
 
 TEST_F(Form1WindowTest, TabPassesOverADisabledButton) {
-    window.SetButtonEnabled(ControlId::cmdocodigo, false);
+    window.SetButtonEnabled(Id("cmdocodigo"), false);
     Press(Qt::Key_Tab);
     EXPECT_EQ(FocusedName(), QStringLiteral("cmdmonografia"));
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -162,12 +163,12 @@ struct ClickCase {
 
 const std::vector<ClickCase>& DocumentClicks() {
     static const std::vector<ClickCase> cases = {
-        {ControlId::cmdreadme, R"(notepad.exe "C:\Medium\Readme.txt")", 1},
-        {ControlId::cmdocodigo, R"(\Internet Explorer\iexplore.exe "C:\Medium\Simulador\doc\index.html")", 3},
-        {ControlId::cmdmonografia, R"(C:\Medium\Utils\FoxitReader.exe "C:\Medium\Documentos\ZUK.pdf")", 3},
-        {ControlId::cmdinstjava, R"(C:\Medium\Utils\jre-6u3-windows-i586-p.exe)", 1},
-        {ControlId::cmdinsprolog, R"(C:\Medium\Utils\Prolog 5.6.57.exe)", 1},
-        {ControlId::cmdmanualuser,
+        {Id("cmdreadme"), R"(notepad.exe "C:\Medium\Readme.txt")", 1},
+        {Id("cmdocodigo"), R"(\Internet Explorer\iexplore.exe "C:\Medium\Simulador\doc\index.html")", 3},
+        {Id("cmdmonografia"), R"(C:\Medium\Utils\FoxitReader.exe "C:\Medium\Documentos\ZUK.pdf")", 3},
+        {Id("cmdinstjava"), R"(C:\Medium\Utils\jre-6u3-windows-i586-p.exe)", 1},
+        {Id("cmdinsprolog"), R"(C:\Medium\Utils\Prolog 5.6.57.exe)", 1},
+        {Id("cmdmanualuser"),
          "C:\\Medium\\Utils\\FoxitReader.exe \"C:\\Medium\\Documentos\\Manual do Usuário.pdf\"", 3},
     };
     return cases;
@@ -176,7 +177,7 @@ const std::vector<ClickCase>& DocumentClicks() {
 TEST_F(Form1WindowTest, EnterReturnAndSpaceClickTheFocusedButtonOnce) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         for (const ClickCase& c : DocumentClicks()) {
-            SCOPED_TRACE(std::string(LayoutOf(c.id).name) + " key " + std::to_string(key));
+            SCOPED_TRACE(std::string(BuiltInMenu().Layout(c.id).name) + " key " + std::to_string(key));
             platform.launches.clear();
             window.Control(c.id)->setFocus(Qt::TabFocusReason);
             Press(key);
@@ -195,42 +196,42 @@ TEST_F(Form1WindowTest, EnterAtStartRunsTheReadmeAction) {
 }
 
 TEST_F(Form1WindowTest, UnpackButtonOpensTheFolderDialogOwnedByTheWindow) {
-    window.Control(ControlId::cmdsimvec)->setFocus(Qt::TabFocusReason);
+    window.Control(Id("cmdsimvec"))->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
     ASSERT_EQ(shell.dialogs.size(), 1u);
     EXPECT_EQ(shell.dialogs[0].hwndOwner, window.WindowHandle());
     EXPECT_EQ(shell.dialogs[0].lpszTitle, "Please select a folder:");
     EXPECT_TRUE(platform.launches.empty()) << "a cancelled dialog starts nothing";
-    EXPECT_TRUE(window.Control(ControlId::cmdsimvec)->isEnabled());
+    EXPECT_TRUE(window.Control(Id("cmdsimvec"))->isEnabled());
 }
 
 TEST_F(Form1WindowTest, MouseClicksReachTheButtonsButNotThePicture) {
     for (const ClickCase& c : DocumentClicks()) {
         platform.launches.clear();
         QTest::mouseClick(window.Control(c.id), Qt::LeftButton);
-        ASSERT_EQ(platform.launches.size(), 1u) << LayoutOf(c.id).name;
+        ASSERT_EQ(platform.launches.size(), 1u) << BuiltInMenu().Layout(c.id).name;
         EXPECT_EQ(platform.launches[0].commandLine, c.commandLine);
     }
     platform.launches.clear();
     log.clear();
     for (const QPoint at : {QPoint(20, 20), QPoint(300, 250), QPoint(180, 475), QPoint(40, 300)}) {
         QWidget* hit = window.childAt(at);
-        EXPECT_EQ(hit, window.Control(ControlId::Picture1)) << at.x() << "," << at.y();
-        QTest::mouseClick(window.Control(ControlId::Picture1), Qt::LeftButton, {},
-                          window.Control(ControlId::Picture1)->mapFrom(&window, at));
+        EXPECT_EQ(hit, window.Control(Id("Picture1"))) << at.x() << "," << at.y();
+        QTest::mouseClick(window.Control(Id("Picture1")), Qt::LeftButton, {},
+                          window.Control(Id("Picture1"))->mapFrom(&window, at));
     }
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(Form1WindowTest, KeysOnThePictureAndEscapeF1AltDoNothing) {
-    window.Control(ControlId::Picture1)->setFocus(Qt::TabFocusReason);
+    window.Control(Id("Picture1"))->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(FocusedName(), QStringLiteral("Picture1"));
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_F1}) Press(key);
     EXPECT_EQ(FocusedName(), QStringLiteral("Picture1"));
 
     // No access keys: Alt with the first letter of any caption (or any other) presses nothing,
     // wherever the focus is.
-    for (QWidget* focus : {window.Control(ControlId::Picture1), window.Control(ControlId::cmdreadme)}) {
+    for (QWidget* focus : {window.Control(Id("Picture1")), window.Control(Id("cmdreadme"))}) {
         focus->setFocus(Qt::TabFocusReason);
         for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key) Press(static_cast<Qt::Key>(key), Qt::AltModifier);
         Press(Qt::Key_Escape);
@@ -244,12 +245,12 @@ TEST_F(Form1WindowTest, KeysOnThePictureAndEscapeF1AltDoNothing) {
 }
 
 TEST_F(Form1WindowTest, ADisabledButtonIgnoresMouseAndKeys) {
-    window.SetButtonEnabled(ControlId::cmdmonografia, false);
-    EXPECT_FALSE(window.Control(ControlId::cmdmonografia)->isEnabled());
-    QTest::mouseClick(window.Control(ControlId::cmdmonografia), Qt::LeftButton);
+    window.SetButtonEnabled(Id("cmdmonografia"), false);
+    EXPECT_FALSE(window.Control(Id("cmdmonografia"))->isEnabled());
+    QTest::mouseClick(window.Control(Id("cmdmonografia")), Qt::LeftButton);
     EXPECT_TRUE(platform.launches.empty());
-    window.SetButtonEnabled(ControlId::cmdmonografia, true);
-    QTest::mouseClick(window.Control(ControlId::cmdmonografia), Qt::LeftButton);
+    window.SetButtonEnabled(Id("cmdmonografia"), true);
+    QTest::mouseClick(window.Control(Id("cmdmonografia")), Qt::LeftButton);
     EXPECT_EQ(platform.launches.size(), 1u);
 }
 
@@ -264,7 +265,7 @@ TEST_F(Form1WindowTest, ChildrenAreStackedWithThePictureAtTheBack) {
     EXPECT_EQ(children, backToFront);
 
     for (const Expected& e : kExpected) {
-        if (e.id == ControlId::Picture1) continue;
+        if (e.id == Id("Picture1")) continue;
         const QRect r = window.Control(e.id)->geometry();
         for (const QPoint p : {r.topLeft(), r.center(), r.bottomRight()})
             EXPECT_EQ(window.childAt(p), window.Control(e.id)) << e.name;
@@ -280,12 +281,12 @@ TEST_F(Form1WindowTest, ClientAreaShowsTheBorderLineThenThePictureEverywhereOuts
     const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(356, 482));
 
-    const QRgb border = window.Control(ControlId::Picture1)->palette().color(QPalette::WindowText).rgb();
+    const QRgb border = window.Control(Id("Picture1"))->palette().color(QPalette::WindowText).rgb();
     for (int x = 0; x < 356; ++x) ASSERT_EQ(shown.pixel(x, 0), border) << "border line at column " << x;
 
     std::vector<QRect> buttons;
     for (const Expected& e : kExpected)
-        if (e.id != ControlId::Picture1) buttons.push_back(window.Control(e.id)->geometry());
+        if (e.id != Id("Picture1")) buttons.push_back(window.Control(e.id)->geometry());
     int compared = 0;
     for (int y = 1; y < 482; ++y) {
         for (int x = 0; x < 356; ++x) {
@@ -309,7 +310,7 @@ TEST_F(Form1WindowTest, OnAScreenAtTwiceThePixelsThePictureIsResampledSmoothly) 
     const QImage picture = QImage(here.filePath(QStringLiteral("../../assets/background.gif")), "GIF")
                                .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(363, 482));
-    QWidget* control = window.Control(ControlId::Picture1);
+    QWidget* control = window.Control(Id("Picture1"));
     ASSERT_EQ(control->size(), QSize(365, 484));
 
     QImage shown(control->size() * kScale, QImage::Format_RGB32);
@@ -337,14 +338,14 @@ TEST_F(Form1WindowTest, OnAScreenAtTwiceThePixelsThePictureIsResampledSmoothly) 
 
 TEST_F(Form1WindowTest, AnErrorOutOfAnActionIsReportedAndLeavesItsButtonDisabled) {
     platform.failingProgramPrefix = R"(C:\Medium\Utils\jre)";
-    QTest::mouseClick(window.Control(ControlId::cmdinstjava), Qt::LeftButton);
+    QTest::mouseClick(window.Control(Id("cmdinstjava")), Qt::LeftButton);
 
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find(R"(cannot start C:\Medium\Utils\jre-6u3-windows-i586-p.exe)"), std::string::npos)
         << reports[0];
     EXPECT_EQ(reportParents[0], &window);
     for (const Expected& e : kExpected)
-        EXPECT_EQ(window.Control(e.id)->isEnabled(), e.id != ControlId::cmdinstjava) << e.name;
+        EXPECT_EQ(window.Control(e.id)->isEnabled(), e.id != Id("cmdinstjava")) << e.name;
 }
 
 }  // namespace

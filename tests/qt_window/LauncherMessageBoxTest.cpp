@@ -21,6 +21,7 @@
 #include "backends/qt/LauncherMessageBox.h"
 #include "backends/qt/MessageStyle.h"
 #include "backends/qt/QtForm1Window.h"
+#include "core/menu/BuiltInMenu.h"
 #include "backends/qt/QtPlatform.h"
 
 namespace zuk::test {
@@ -118,7 +119,7 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    QtForm1Window window;
+    QtForm1Window window{BuiltInMenu()};
     QtPlatform platform{&window};
 };
 

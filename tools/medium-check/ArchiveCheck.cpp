@@ -16,8 +16,12 @@ namespace zuk::mediumcheck {
 
 namespace {
 
-constexpr std::string_view kSimulator = "zuk.exe";
-constexpr std::string_view kLinuxSimulator = "zuk";
+// The Linux program that the launcher starts in place of a Windows one.
+std::string LinuxNamesake(const std::string& program) {
+    return program.size() > 4 && text::SameWindowsName(program.substr(program.size() - 4), ".exe")
+               ? program.substr(0, program.size() - 4)
+               : program;
+}
 
 const ZipEntry* TopLevelFile(const ZipContents& zip, auto&& matches) {
     const auto it = std::find_if(zip.entries.begin(), zip.entries.end(), [&](const ZipEntry& entry) {
@@ -26,42 +30,47 @@ const ZipEntry* TopLevelFile(const ZipContents& zip, auto&& matches) {
     return it == zip.entries.end() ? nullptr : &*it;
 }
 
-std::string NoSimulatorProblem(const ZipContents& zip, const std::string& shown) {
-    std::string problem = shown + " não tem zuk.exe no nível superior";
+std::string NoSimulatorProblem(const ZipContents& zip, const std::string& shown, const std::string& program) {
+    std::string problem = shown + " não tem " + program + " no nível superior";
     for (const ZipEntry& entry : zip.entries) {
         const auto parts = PathParts(entry.name);
-        if (!entry.folder && parts.size() > 1 && text::SameWindowsName(parts.back(), kSimulator))
+        if (!entry.folder && parts.size() > 1 && text::SameWindowsName(parts.back(), program))
             return problem + " (está em " + entry.name + ")";
     }
     return problem;
 }
 
-void CheckForWindows(const ZipContents& zip, const std::string& shown, SystemResult& result) {
-    const ZipEntry* simulator = TopLevelFile(zip, [](const std::string& name) { return text::SameWindowsName(name, kSimulator); });
+void CheckForWindows(const ZipContents& zip, const std::string& shown, const std::string& program,
+                     SystemResult& result) {
+    const ZipEntry* simulator =
+        TopLevelFile(zip, [&](const std::string& name) { return text::SameWindowsName(name, program); });
     if (!simulator) {
-        result.problems.push_back(NoSimulatorProblem(zip, shown));
+        result.problems.push_back(NoSimulatorProblem(zip, shown, program));
         return;
     }
     if (!IsWindowsProgram(simulator->head))
         result.problems.push_back(simulator->name + " em " + shown + " não é um programa Windows");
 }
 
-// The launcher on Linux tests for zuk.exe by its exact name, then starts it
-// through the same resolution as every other program: the two entries are
-// unpacked into a scratch folder and resolved there.
-void CheckForLinux(const std::string& archive, const ZipContents& zip, const std::string& shown, SystemResult& result) {
-    const ZipEntry* simulator = TopLevelFile(zip, [](const std::string& name) { return name == kSimulator; });
+// The launcher on Linux tests for the program (zuk.exe) by its exact name,
+// then starts it through the same resolution as every other program: the two
+// entries are unpacked into a scratch folder and resolved there.
+void CheckForLinux(const std::string& archive, const ZipContents& zip, const std::string& shown,
+                   const std::string& program, SystemResult& result) {
+    const std::string linuxProgram = LinuxNamesake(program);
+    const ZipEntry* simulator = TopLevelFile(zip, [&](const std::string& name) { return name == program; });
     if (!simulator) {
-        const ZipEntry* other = TopLevelFile(zip, [](const std::string& name) { return text::SameWindowsName(name, kSimulator); });
-        result.problems.push_back(other ? shown + ": zuk.exe está como " + other->name + " (caixa diferente)"
-                                        : NoSimulatorProblem(zip, shown));
+        const ZipEntry* other =
+            TopLevelFile(zip, [&](const std::string& name) { return text::SameWindowsName(name, program); });
+        result.problems.push_back(other ? shown + ": " + program + " está como " + other->name + " (caixa diferente)"
+                                        : NoSimulatorProblem(zip, shown, program));
         return;
     }
-    const ZipEntry* linuxSimulator = TopLevelFile(zip, [](const std::string& name) { return name == kLinuxSimulator; });
+    const ZipEntry* linuxSimulator = TopLevelFile(zip, [&](const std::string& name) { return name == linuxProgram; });
 
     ScratchFolder scratch;
-    const std::string unpacked = text::JoinPath(scratch.Path(), kSimulator, text::kPosixSeparator);
-    const std::string unpackedLinux = text::JoinPath(scratch.Path(), kLinuxSimulator, text::kPosixSeparator);
+    const std::string unpacked = text::JoinPath(scratch.Path(), program, text::kPosixSeparator);
+    const std::string unpackedLinux = text::JoinPath(scratch.Path(), linuxProgram, text::kPosixSeparator);
     if (!ExtractZipEntry(archive, simulator->name, unpacked) ||
         (linuxSimulator && !ExtractZipEntry(archive, linuxSimulator->name, unpackedLinux))) {
         result.problems.push_back(shown + ": não foi possível descompactar o simulador para examiná-lo");
@@ -71,15 +80,17 @@ void CheckForLinux(const std::string& archive, const ZipContents& zip, const std
         ResolveProgram(unpacked, {}, "");
     } catch (const PlatformError&) {
         if (!linuxSimulator)
-            result.problems.push_back(shown + " não tem o simulador Linux zuk ao lado de zuk.exe");
+            result.problems.push_back(shown + " não tem o programa Linux " + linuxProgram + " ao lado de " +
+                                      program);
         else
-            result.problems.push_back(LinuxProgramProblem(unpackedLinux, "zuk em " + shown));
+            result.problems.push_back(LinuxProgramProblem(unpackedLinux, linuxProgram + " em " + shown));
     }
 }
 
 }  // namespace
 
-void CheckSimulatorArchive(const View& view, const std::string& file, const std::string& shown, SystemResult& result) {
+void CheckUnpackArchive(const View& view, const std::string& file, const std::string& shown, const std::string& program,
+                        SystemResult& result) {
     // The medium's own unzip tool unpacks it on each system: its verdict, in its words.
     const zip::TargetSystem system = view.system == System::Windows ? zip::TargetSystem::Windows : zip::TargetSystem::Linux;
     if (const std::string refusal = UnzipToolRefusal(file, system); !refusal.empty()) {
@@ -92,10 +103,10 @@ void CheckSimulatorArchive(const View& view, const std::string& file, const std:
         return;
     }
     if (view.system == System::Windows) {
-        CheckForWindows(zip, shown, result);
+        CheckForWindows(zip, shown, program, result);
         return;
     }
-    CheckForLinux(file, zip, shown, result);
+    CheckForLinux(file, zip, shown, program, result);
 }
 
 }  // namespace zuk::mediumcheck

@@ -8,7 +8,6 @@
 #include "tools/medium-check/ProgramChecks.h"
 #include "core/actions/DocumentActions.h"
 #include "core/actions/UnpackAction.h"
-#include "core/window/Form1Layout.h"
 #include "backends/posix/CommandLineSplit.h"
 #include "backends/posix/ProgramResolver.h"
 
@@ -21,6 +20,7 @@ struct ButtonLines {
     std::string windows;  // for a medium at D:\ .
     std::string linux;    // for the medium where this machine sees it
     const char* argumentRole;
+    const UnpackLaunch* unpack;  // for an unpacking button: what its archive must hold
 };
 
 // The launcher on Linux looks bare names up along the user's PATH. The lines'
@@ -29,18 +29,25 @@ struct ButtonLines {
 // machine's programs.
 constexpr std::string_view kNoSearchPath = "";
 
-std::vector<ButtonLines> ComposeLines(const std::string& linuxRoot) {
+std::vector<ButtonLines> ComposeLines(const Menu& menu, const std::string& linuxRoot) {
     ComposingPlatform windows(kWindowsMediumFolder, kWindowsProgramFiles);
     // Linux has no "ProgramFiles": the launcher there composes with it empty.
     ComposingPlatform linux(linuxRoot, "");
     std::vector<ButtonLines> lines;
-    for (const DocumentAction* action : DocumentActions())
-        lines.push_back({action->button, ComposeCommandLine(windows, *action), ComposeCommandLine(linux, *action),
-                         "documento"});
-    const std::string target = TargetFolderFor(kChosenFolder);
-    lines.push_back({ControlId::cmdsimvec, UnzipCommandLine(windows, target), UnzipCommandLine(linux, target), "arquivo"});
-    std::sort(lines.begin(), lines.end(),
-              [](const ButtonLines& a, const ButtonLines& b) { return LayoutOf(a.button).tabIndex < LayoutOf(b.button).tabIndex; });
+    for (const ControlLayout& control : menu.controls) {
+        const ButtonAction& action = menu.Action(control.id);
+        if (action.kind == ButtonAction::Kind::Document) {
+            lines.push_back({control.id, ComposeCommandLine(windows, action.document),
+                             ComposeCommandLine(linux, action.document), "documento", nullptr});
+        } else if (action.kind == ButtonAction::Kind::Unpack) {
+            const std::string target = TargetFolderFor(action.unpack, kChosenFolder);
+            lines.push_back({control.id, UnzipCommandLine(windows, action.unpack, target),
+                             UnzipCommandLine(linux, action.unpack, target), "arquivo", &action.unpack});
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [&menu](const ButtonLines& a, const ButtonLines& b) {
+        return menu.Layout(a.button).tabIndex < menu.Layout(b.button).tabIndex;
+    });
     return lines;
 }
 
@@ -55,13 +62,13 @@ FileNeed SystemProgram(const std::string& program) { return {"programa", program
 
 // Looks for a file the line names and, for the unpacking button's archive,
 // checks its contents too.
-FileNeed CheckArgumentFile(const View& view, const std::string& relative, const char* role, bool isArchive,
-                           SystemResult& result) {
+FileNeed CheckArgumentFile(const View& view, const std::string& relative, const char* role,
+                           const UnpackLaunch* unpack, SystemResult& result) {
     const auto parts = PathParts(relative);
     FileNeed need{role, ShowPath(view.system, parts), true, {}};
     const Located located = Locate(view, parts);
     need.problem = FileProblem(view, parts, located);
-    if (need.problem.empty() && isArchive) CheckSimulatorArchive(view, located.path, need.path, result);
+    if (need.problem.empty() && unpack) CheckUnpackArchive(view, located.path, need.path, unpack->program, result);
     return need;
 }
 
@@ -83,7 +90,7 @@ SystemResult CheckOnWindows(const View& view, const ButtonLines& lines) {
     for (const std::string& argument : split.arguments) {
         if (const auto relative = OnMedium(kWindowsMediumFolder, argument))
             result.files.push_back(CheckArgumentFile(view, *relative, lines.argumentRole,
-                                                     lines.button == ControlId::cmdsimvec, result));
+                                                     lines.unpack, result));
     }
     return result;
 }
@@ -121,19 +128,19 @@ SystemResult CheckOnLinux(const View& view, const ButtonLines& lines) {
     for (const std::string& argument : read.arguments) {
         if (const auto relative = OnMedium(root, argument))
             result.files.push_back(CheckArgumentFile(view, *relative, lines.argumentRole,
-                                                     lines.button == ControlId::cmdsimvec, result));
+                                                     lines.unpack, result));
     }
     return result;
 }
 
 }  // namespace
 
-std::vector<Row> CheckButtons(const Medium& medium) {
+std::vector<Row> CheckButtons(const Medium& medium, const Menu& menu) {
     std::vector<Row> rows;
-    for (const ButtonLines& lines : ComposeLines(medium.linux.root)) {
-        const ControlLayout& layout = LayoutOf(lines.button);
-        rows.push_back({std::string(layout.name), std::string(layout.caption), lines.windows,
-                        CheckOnWindows(medium.windows, lines), CheckOnLinux(medium.linux, lines)});
+    for (const ButtonLines& lines : ComposeLines(menu, medium.linux.root)) {
+        const ControlLayout& layout = menu.Layout(lines.button);
+        rows.push_back({layout.name, layout.caption, lines.windows, CheckOnWindows(medium.windows, lines),
+                        CheckOnLinux(medium.linux, lines)});
     }
     return rows;
 }

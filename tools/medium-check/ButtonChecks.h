@@ -1,11 +1,12 @@
-// The seven buttons in the window's order: each one's command line composed
-// by the launcher's own action table, and for each system the program and
+// The buttons of the menu that the medium's launchers carry, in the window's
+// order: each one's command line composed by the launcher's own actions, and for each system the program and
 // the files on the medium that the line needs, looked up as that system
 // would look them up.
 #pragma once
 
 #include <vector>
 
+#include "core/menu/Menu.h"
 #include "tools/medium-check/CheckResult.h"
 #include "tools/medium-check/MediumSource.h"
 
@@ -17,6 +18,6 @@ inline constexpr const char* kWindowsProgramFiles = "C:\\Program Files";
 // The folder "chosen" for the unpacking line; it lies outside the medium.
 inline constexpr const char* kChosenFolder = "C:\\Temp";
 
-std::vector<Row> CheckButtons(const Medium& medium);
+std::vector<Row> CheckButtons(const Medium& medium, const Menu& menu);
 
 }  // namespace zuk::mediumcheck

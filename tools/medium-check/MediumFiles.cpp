@@ -102,12 +102,16 @@ SystemResult CheckNameLengths(const View& fullNames) {
 
 }  // namespace
 
-std::vector<Row> CheckMediumFiles(const Medium& medium) {
+std::vector<Row> CheckMediumFiles(const Medium& medium, const CarriedMenus& menus) {
     SystemResult notForLinux;
     notForLinux.applies = false;
+    SystemResult setupExe = CheckProgram(medium.windows, "Setup.exe");
+    SystemResult setup = CheckProgram(medium.linux, "Setup");
+    setupExe.problems.insert(setupExe.problems.end(), menus.windowsProblems.begin(), menus.windowsProblems.end());
+    setup.problems.insert(setup.problems.end(), menus.linuxProblems.begin(), menus.linuxProblems.end());
     return {
         {"autorun", "autorun", "", CheckAutorunInf(medium.windows), CheckAutorunSh(medium.linux)},
-        {"Setup", "Setup", "", CheckProgram(medium.windows, "Setup.exe"), CheckProgram(medium.linux, "Setup")},
+        {"Setup", "Setup", "", std::move(setupExe), std::move(setup)},
         {"nomes", "nomes longos", "", CheckNameLengths(medium.linux), notForLinux},
     };
 }

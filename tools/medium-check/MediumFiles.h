@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tools/medium-check/CarriedMenu.h"
 #include "tools/medium-check/CheckResult.h"
 #include "tools/medium-check/MediumSource.h"
 
@@ -13,7 +14,8 @@ namespace zuk::mediumcheck {
 // Longest name, in UTF-16 units, that Joliet stores in full.
 inline constexpr std::size_t kJolietNameLimit = 64;
 
-// Rows "autorun", "Setup" and "nomes", in that order.
-std::vector<Row> CheckMediumFiles(const Medium& medium);
+// Rows "autorun", "Setup" and "nomes", in that order; the "Setup" row also
+// tells what is wrong with the menus the two launchers carry.
+std::vector<Row> CheckMediumFiles(const Medium& medium, const CarriedMenus& menus);
 
 }  // namespace zuk::mediumcheck

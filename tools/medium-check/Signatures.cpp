@@ -17,8 +17,6 @@ namespace zuk::mediumcheck {
 
 namespace {
 
-constexpr std::string_view kArchive = "Simulador\\bin\\ZUK.zip";
-
 std::string Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
@@ -234,31 +232,43 @@ ProgramSignature ReadVerifyOutput(const std::string& path, const std::string& ou
     return signature;
 }
 
-std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::string& trustedRoot) {
-    std::vector<ProgramSignature> signatures;
-    for (const auto& [file, shown] : MediumPrograms(windows)) {
-        if (!IsWindowsProgram(FileHead(file, 2))) continue;  // the program checks tell what that file is
-        signatures.push_back(Verify(file, shown, trustedRoot));
-    }
-    const Located archive = Locate(windows, PathParts(kArchive));
-    if (archive.match != NameMatch::Same) return signatures;
+namespace {
+
+// The program that an unpacking button starts, inside its archive (zuk.exe
+// in Simulador\bin\ZUK.zip on the Zukora medium), when it is a Windows program.
+void CheckArchivedProgram(const View& windows, const ArchivedProgram& wanted, const std::string& trustedRoot,
+                          std::vector<ProgramSignature>& signatures) {
+    const Located archive = Locate(windows, PathParts(wanted.archive));
+    if (archive.match != NameMatch::Same) return;
     const ZipContents zip = ReadZip(archive.path);
-    const auto simulator = std::find_if(zip.entries.begin(), zip.entries.end(), [](const ZipEntry& entry) {
-        return !entry.folder && text::SameWindowsName(entry.name, "zuk.exe");
+    const auto program = std::find_if(zip.entries.begin(), zip.entries.end(), [&](const ZipEntry& entry) {
+        return !entry.folder && text::SameWindowsName(entry.name, wanted.program);
     });
-    if (simulator == zip.entries.end() || !IsWindowsProgram(simulator->head)) return signatures;
+    if (program == zip.entries.end() || !IsWindowsProgram(program->head)) return;
     ScratchFolder scratch;
-    const std::string unpacked = scratch.Path() + "/zuk.exe";
-    const std::string shown = std::string(kArchive) + ": " + simulator->name;
-    if (!ExtractZipEntry(archive.path, simulator->name, unpacked)) {
+    const std::string unpacked = scratch.Path() + "/program.exe";
+    const std::string shown = ShowPath(System::Windows, PathParts(wanted.archive)) + ": " + program->name;
+    if (!ExtractZipEntry(archive.path, program->name, unpacked)) {
         ProgramSignature unreadable;
         unreadable.path = shown;
         unreadable.state = SignatureState::Unreadable;
         unreadable.reason = "não foi possível descompactá-lo";
         signatures.push_back(unreadable);
-        return signatures;
+        return;
     }
     signatures.push_back(Verify(unpacked, shown, trustedRoot));
+}
+
+}  // namespace
+
+std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::vector<ArchivedProgram>& archived,
+                                              const std::string& trustedRoot) {
+    std::vector<ProgramSignature> signatures;
+    for (const auto& [file, shown] : MediumPrograms(windows)) {
+        if (!IsWindowsProgram(FileHead(file, 2))) continue;  // the program checks tell what that file is
+        signatures.push_back(Verify(file, shown, trustedRoot));
+    }
+    for (const ArchivedProgram& wanted : archived) CheckArchivedProgram(windows, wanted, trustedRoot, signatures);
     return signatures;
 }
 

@@ -24,9 +24,18 @@ ProgramSignature ReadVerifyOutput(const std::string& path, const std::string& ou
 // lies at its end), read from the file's first bytes.
 bool HasCertificateTable(std::string_view head);
 
-// Every Windows program of the medium's Windows view, checked against the
-// trusted root (a PEM file) when one is given.
-std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::string& trustedRoot);
+// A Windows program inside an archive of the medium: what an unpacking
+// button starts (zuk.exe in Simulador\bin\ZUK.zip on the Zukora medium).
+struct ArchivedProgram {
+    std::string archive;  // from the medium's root
+    std::string program;  // at the archive's top level
+};
+
+// Every Windows program of the medium's Windows view, and those that the
+// unpacking buttons start out of their archives, checked against the trusted
+// root (a PEM file) when one is given.
+std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::vector<ArchivedProgram>& archived,
+                                              const std::string& trustedRoot);
 
 // The "assinaturas" row: a failure for a program changed after signing, and
 // with a trusted root for an unsigned program or a chain that does not lead

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/medium-check/ButtonChecks.h"
+#include "tools/medium-check/CarriedMenu.h"
 #include "tools/medium-check/Interruption.h"
 #include "tools/medium-check/JsonReport.h"
 #include "tools/medium-check/MediumFiles.h"
@@ -83,10 +84,16 @@ int main(int argc, char** argv) {
         CheckResult result;
         result.medium = operands.front();
         result.image = medium.image;
-        result.rows = CheckButtons(medium);
-        for (Row& row : CheckMediumFiles(medium)) result.rows.push_back(std::move(row));
+        const CarriedMenus menus = ReadCarriedMenus(medium);
+        if (menus.menu) result.rows = CheckButtons(medium, *menus.menu);
+        for (Row& row : CheckMediumFiles(medium, menus)) result.rows.push_back(std::move(row));
         result.chainChecked = !trustedRoot.empty();
-        result.signatures = CheckSignatures(medium.windows, trustedRoot);
+        std::vector<ArchivedProgram> archived;
+        if (menus.menu)
+            for (const zuk::ButtonAction& action : menus.menu->actions)
+                if (action.kind == zuk::ButtonAction::Kind::Unpack)
+                    archived.push_back({action.unpack.archive, action.unpack.program});
+        result.signatures = CheckSignatures(medium.windows, archived, trustedRoot);
         result.rows.push_back(SignatureRow(result.signatures, result.chainChecked));
         StopIfInterrupted();
 

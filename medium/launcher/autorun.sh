@@ -17,6 +17,10 @@
 # (126, 127) nor a signal (above 128) gives; only those are not reported
 # twice. Status 1, in particular, is the loader's "version not found".
 
+# The caption of the message window: the medium's own, written in when the
+# medium is built.
+title=Zukora
+
 here=${0%/*}
 [ "$here" != "$0" ] || here=.
 here=$(cd "$here" && pwd)
@@ -31,7 +35,7 @@ glibc $needed_glibc ou mais nova e a libstdc++ do GCC 12 ou mais nova
 setup_reported=70
 
 show_error() { # TEXT
-    sh "$here/Utils/show-message" --error "Zukora" "Não foi possível iniciar o programa Setup desta mídia:
+    sh "$here/Utils/show-message" --error "$title" "Não foi possível iniciar o programa Setup desta mídia:
 $setup
 
 $1"
