@@ -4,11 +4,11 @@
 
 namespace zuk {
 
+// The menu keeps its controls in tab order: the focus order is theirs.
 std::vector<ControlId> FocusOrder(const Menu& menu) {
-    std::vector<ControlLayout> byTab = menu.controls;
-    std::stable_sort(byTab.begin(), byTab.end(), [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
     std::vector<ControlId> order;
-    std::transform(byTab.begin(), byTab.end(), std::back_inserter(order), [](const auto& c) { return c.id; });
+    order.reserve(menu.controls.size());
+    for (const ControlLayout& control : menu.controls) order.push_back(control.id);
     return order;
 }
 

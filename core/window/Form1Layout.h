@@ -21,7 +21,7 @@ constexpr int TwipsToPixels(int twips, int dpi = 96) {
     return static_cast<int>(scaled >= 0 ? (scaled + half) / kTwipsPerInch : -((-scaled + half) / kTwipsPerInch));
 }
 
-// The controls sorted by tab index: where the focus goes on Tab.
+// The controls in tab order: where the focus goes on Tab.
 std::vector<ControlId> FocusOrder(const Menu& menu);
 
 // The control that Tab (forward) or Shift+Tab (backward) moves the focus to;

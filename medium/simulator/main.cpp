@@ -16,13 +16,15 @@
 
 namespace {
 
-constexpr const char* kTitle = "Simulador ZUK";
-constexpr const char* kLines[] = {
-    "Simulador ZUK",
-    "",
-    "Versão de demonstração: o simulador foi",
-    "descompactado e iniciado com sucesso.",
-};
+// Another medium's stand-in is built from this one with ZUK_STANDIN_TITLE
+// and its two lines of text.
+#ifndef ZUK_STANDIN_TITLE
+#define ZUK_STANDIN_TITLE "Simulador ZUK"
+#define ZUK_STANDIN_LINE1 "Versão de demonstração: o simulador foi"
+#define ZUK_STANDIN_LINE2 "descompactado e iniciado com sucesso."
+#endif
+constexpr const char* kTitle = ZUK_STANDIN_TITLE;
+constexpr const char* kLines[] = {ZUK_STANDIN_TITLE, "", ZUK_STANDIN_LINE1, ZUK_STANDIN_LINE2};
 constexpr unsigned kWidth = 420;
 constexpr unsigned kHeight = 200;
 

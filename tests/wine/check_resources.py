@@ -2,7 +2,8 @@
 """Reads the resources, the application manifest and the import table back
 from built Setup.exe files.
 
-usage: check_resources.py ICON.ico PICTURE.gif MACHINE=SETUP.exe...
+usage: check_resources.py ICON.ico PICTURE.gif MENU.txt MACHINE=SETUP.exe...
+MENU.txt is the menu the build wrote from the description (build/menu/menu.txt).
 MACHINE is i386 or amd64. Needs Debian's python3-pefile and ImageMagick (which
 decodes the GIF that the picture resource is made from); runs without Wine.
 """
@@ -19,9 +20,9 @@ import pefile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "windows"))
 from windows_pe import MACHINES, WINDOWS_DLLS  # noqa: E402
 
-RT_BITMAP, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 2, 3, 14, 16, 24
+RT_BITMAP, RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 2, 3, 10, 14, 16, 24
 LANG_NEUTRAL, LANG_EN_US = 0x0000, 0x0409
-ICON_IMAGE_ID, ICON_GROUP_ID, PICTURE_ID, VERSION_ID = 30001, 1, 101, 1
+ICON_IMAGE_ID, ICON_GROUP_ID, PICTURE_ID, VERSION_ID, MENU_ID = 30001, 1, 101, 1, 201
 PROCESS_MANIFEST_ID = 1  # the one the loader reads for an executable
 GUI_SUBSYSTEM = 2
 
@@ -118,8 +119,19 @@ class SetupResources(unittest.TestCase):
         for _, path, pe in self.loaded():
             with self.subTest(executable=path):
                 self.assertEqual(sorted(self.resources(pe)),
-                                 [(RT_BITMAP, PICTURE_ID), (RT_ICON, ICON_IMAGE_ID), (RT_GROUP_ICON, ICON_GROUP_ID),
-                                  (RT_VERSION, VERSION_ID), (RT_MANIFEST, PROCESS_MANIFEST_ID)])
+                                 [(RT_BITMAP, PICTURE_ID), (RT_ICON, ICON_IMAGE_ID), (RT_RCDATA, MENU_ID),
+                                  (RT_GROUP_ICON, ICON_GROUP_ID), (RT_VERSION, VERSION_ID),
+                                  (RT_MANIFEST, PROCESS_MANIFEST_ID)])
+
+    def test_menu_is_the_one_written_from_the_description(self):
+        with open(self.menu, "rb") as f:
+            written = f.read()
+        for _, path, pe in self.loaded():
+            with self.subTest(executable=path):
+                [(language, data)] = self.resources(pe)[(RT_RCDATA, MENU_ID)]
+                self.assertEqual(language, LANG_NEUTRAL)
+                self.assertEqual(data, written)
+                self.assertTrue(data.startswith(b"launcher-menu\t1\n") and data.endswith(b"end\n"))
 
     def manifest(self, pe):
         [(language, data)] = self.resources(pe)[(RT_MANIFEST, PROCESS_MANIFEST_ID)]
@@ -223,11 +235,12 @@ class SetupResources(unittest.TestCase):
 
 
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 5:
         sys.exit(__doc__.strip().splitlines()[2])
     SetupResources.icon = ico_image(sys.argv[1])
     SetupResources.picture = gif_pixels(sys.argv[2])
-    SetupResources.executables = [tuple(arg.split("=", 1)) for arg in sys.argv[3:]]
+    SetupResources.menu = sys.argv[3]
+    SetupResources.executables = [tuple(arg.split("=", 1)) for arg in sys.argv[4:]]
     unittest.main(argv=sys.argv[:1], verbosity=2)
 
 

@@ -2,12 +2,15 @@
 """Checks a medium's description and writes what the build makes of it.
 
 usage:
-  make_menu.py check DESCRIPTION [--files FOLDER [--remove-on-fault]]
-      checks the description; with --files also that every file its buttons
-      name is in FOLDER (the content, or the assembled medium) and that an
+  make_menu.py check DESCRIPTION [--content | --files FOLDER [--remove-on-fault]]
+      checks the description; with --content also that every file its buttons
+      name is in its content folder, with --files that it is in FOLDER (the
+      assembled medium); and, with either, that an
       unpacking button's archive holds its program; --remove-on-fault takes
       FOLDER away when it falls short, so that no medium that looks whole is
       left
+  make_menu.py name DESCRIPTION
+      checks the description and prints the medium's name
   make_menu.py write DESCRIPTION OUT-FOLDER
       checks it, then writes into OUT-FOLDER:
         menu.txt      the menu in the launchers' built-in form
@@ -205,19 +208,25 @@ def write_if_changed(path, data):
 
 def main(argv):
     if len(argv) >= 2 and argv[0] == "check":
-        files, remove = None, False
+        files, remove, content = None, False, False
         if len(argv) in (4, 5) and argv[2] == "--files" and argv[4:] in ([], ["--remove-on-fault"]):
             files, remove = argv[3], len(argv) == 5
+        elif argv[2:] == ["--content"]:
+            content = True
         elif len(argv) != 2:
             print(__doc__, file=sys.stderr)
             return 2
         try:
             d = desc.read(argv[1])
-            desc.check_files(d, files if files else d.content)
+            if files or content:
+                desc.check_files(d, files if files else d.content)
         except desc.DescriptionError:
             if remove:
                 shutil.rmtree(files, ignore_errors=True)
             raise
+        return 0
+    if len(argv) == 2 and argv[0] == "name":
+        print(desc.read(argv[1]).name)
         return 0
     if len(argv) == 3 and argv[0] == "write":
         d = desc.read(argv[1])

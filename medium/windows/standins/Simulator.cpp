@@ -1,6 +1,7 @@
 // Stand-in for the simulator, zuk.exe in Simulador\bin\ZUK.zip: a small
 // window that says what it is and where it was started from, so that the
-// user sees the unpacking worked.
+// user sees the unpacking worked. Another medium's stand-in is built from
+// it with ZUK_STANDIN_TITLE and ZUK_STANDIN_TEXT.
 #include <windows.h>
 
 #include <string>
@@ -8,7 +9,12 @@
 namespace {
 
 constexpr const wchar_t* kClass = L"ZukSimulatorStandIn";
-constexpr const wchar_t* kTitle = L"Simulador ZUK";
+#ifndef ZUK_STANDIN_TITLE
+#define ZUK_STANDIN_TITLE L"Simulador ZUK"
+#define ZUK_STANDIN_TEXT L"Versão de demonstração: o simulador foi descompactado e iniciado com sucesso."
+#define ZUK_STANDIN_FROM L"Iniciado de: "
+#endif
+constexpr const wchar_t* kTitle = ZUK_STANDIN_TITLE;
 constexpr int kMargin = 16;
 
 std::wstring OwnPath() {
@@ -46,8 +52,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     HWND window = CreateWindowExW(0, kClass, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 460, 220,
                                   nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
-    const std::wstring text = L"Simulador ZUK\n\nVersão de demonstração: o simulador foi descompactado e iniciado "
-                              L"com sucesso.\n\nIniciado de: " + OwnPath();
+    const std::wstring text =
+        std::wstring(kTitle) + L"\n\n" + ZUK_STANDIN_TEXT + L"\n\n" + ZUK_STANDIN_FROM + OwnPath();
     HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 0, 0, 0, window,
                                  nullptr, instance, nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
