@@ -22,7 +22,7 @@
 #include <cerrno>
 #include <string>
 
-#include "core/actions/UnpackAction.h"
+#include "core/menu/BuiltInMenu.h"
 #include "core/interfaces/Platform.h"
 #include "core/window/Form1Layout.h"
 
@@ -39,12 +39,13 @@ void Start(std::string program) {
 }
 
 void UnpackThenAsk(QWidget& window, std::string unzip, std::string archive) {
-    QFileDialog dialog(&window, Text(zuk::kFolderPrompt));
+    const zuk::UnpackLaunch& unpack = zuk::BuiltInMenu().Action(zuk::BuiltInMenu().Named("cmdsimvec")).unpack;
+    QFileDialog dialog(&window, Text(unpack.prompt));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted) return;
-    std::string target = dialog.selectedFiles().value(0).toStdString() + "/ZUK";
+    std::string target = dialog.selectedFiles().value(0).toStdString() + "/" + unpack.folderName;
     std::string into = "-d";
     char* argv[] = {unzip.data(), archive.data(), into.data(), target.data(), nullptr};
     pid_t child = 0;
@@ -52,7 +53,7 @@ void UnpackThenAsk(QWidget& window, std::string unzip, std::string archive) {
         while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
-    QMessageBox::question(&window, Text(zuk::kApplicationTitle), Text(zuk::kStartQuestion));
+    QMessageBox::question(&window, Text(zuk::BuiltInMenu().caption), Text(unpack.question));
 }
 
 }  // namespace
@@ -65,10 +66,11 @@ int main(int argc, char* argv[]) {
     if (!program.empty()) ::signal(SIGCHLD, SIG_IGN);  // the started programs reap themselves
 
     QWidget window;
-    window.setWindowTitle(Text(zuk::kForm1.caption));
-    window.setFixedSize(zuk::TwipsToPixels(zuk::kForm1.clientWidth), zuk::TwipsToPixels(zuk::kForm1.clientHeight));
+    const zuk::Menu& menu = zuk::BuiltInMenu();
+    window.setWindowTitle(Text(menu.title));
+    window.setFixedSize(zuk::TwipsToPixels(menu.clientWidth), zuk::TwipsToPixels(menu.clientHeight));
 
-    for (const zuk::ControlLayout& control : zuk::kControls) {
+    for (const zuk::ControlLayout& control : menu.controls) {
         if (control.kind != zuk::ControlKind::PushButton) continue;
         auto* button = new QPushButton(Text(control.caption), &window);
         button->setGeometry(zuk::TwipsToPixels(control.left), zuk::TwipsToPixels(control.top),

@@ -3,12 +3,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/menu/BuiltInMenu.h"
 #include "core/window/Form1Layout.h"
 
 namespace zuk::bench {
 
 ScreenPoint ButtonCentre(XConnection& x, Window form1, std::string_view name) {
-    for (const ControlLayout& control : kControls) {
+    for (const ControlLayout& control : BuiltInMenu().controls) {
         if (control.name != name || control.kind != ControlKind::PushButton) continue;
         ScreenPoint origin;
         x.OriginOf(form1, origin.x, origin.y);

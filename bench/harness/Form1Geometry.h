@@ -1,5 +1,5 @@
-// Where the launcher's buttons are on the screen, from the same layout table
-// that the window is built from.
+// Where the launcher's buttons are on the screen, from the same menu that the
+// window is built from (the Zukora medium's, built into the harness too).
 #pragma once
 
 #include <X11/Xlib.h>

@@ -13,7 +13,7 @@
 #include "bench/harness/SyntheticInput.h"
 #include "bench/harness/WindowWatch.h"
 #include "bench/harness/XConnection.h"
-#include "core/actions/UnpackAction.h"
+#include "core/menu/BuiltInMenu.h"
 #include "core/interfaces/Platform.h"
 
 namespace zuk::bench {
@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 constexpr int kWarmUpRounds = 1;
 // The folder dialog bears the prompt as its title; the question, the
 // application title.
-const std::string kDialogTitle = kFolderPrompt;
-const std::string kQuestionTitle = kApplicationTitle;
+const std::string kDialogTitle = BuiltInMenu().Action(BuiltInMenu().Named("cmdsimvec")).unpack.prompt;
+const std::string kQuestionTitle = BuiltInMenu().caption;
 constexpr std::int64_t kUnpackTimeoutNs = 120'000 * kNsPerMs;
 constexpr std::int64_t kDialogTimeoutNs = 10'000 * kNsPerMs;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/menu/BuiltInMenu.h"
 #include "core/window/Form1Layout.h"
 
 namespace {
@@ -41,15 +42,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     RegisterClassExW(&windowClass);
 
     constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT frame{0, 0, Pixels(zuk::kForm1.clientWidth), Pixels(zuk::kForm1.clientHeight)};
+    const zuk::Menu& menu = zuk::BuiltInMenu();
+    RECT frame{0, 0, Pixels(menu.clientWidth), Pixels(menu.clientHeight)};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    HWND window = CreateWindowExW(0, windowClass.lpszClassName, Wide(zuk::kForm1.caption).c_str(), style,
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, Wide(menu.title).c_str(), style,
                                   CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                                   nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
 
     const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    for (const zuk::ControlLayout& control : zuk::kControls) {
+    for (const zuk::ControlLayout& control : menu.controls) {
         if (control.kind != zuk::ControlKind::PushButton) continue;
         HWND button = CreateWindowExW(0, L"BUTTON", Wide(control.caption).c_str(),
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Pixels(control.left),

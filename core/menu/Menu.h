@@ -43,12 +43,12 @@ struct Piece {
     std::string text = {};
 };
 
-enum class Rewriting { None, CollapseBackslashes };
+enum class Rewriting { Unchanged, CollapseBackslashes };
 
 // A button that starts one program with a fixed command line.
 struct DocumentLaunch {
     std::vector<Piece> pieces;
-    Rewriting rewriting = Rewriting::None;
+    Rewriting rewriting = Rewriting::Unchanged;
     int windowStyle = 1;
 };
 
@@ -69,8 +69,8 @@ struct UnpackLaunch {
 };
 
 struct ButtonAction {
-    enum class Kind { None, Document, Unpack };
-    Kind kind = Kind::None;
+    enum class Kind { NoAction, Document, Unpack };
+    Kind kind = Kind::NoAction;
     DocumentLaunch document;
     UnpackLaunch unpack;
 };

@@ -73,7 +73,7 @@ public:
         if (menu.title.empty() || menu.caption.empty() || menu.clientWidth <= 0 || menu.clientHeight <= 0)
             Fail("the menu lacks its title, caption or client size");
         for (std::size_t i = 0; i < menu.controls.size(); ++i) {
-            if (menu.controls[i].kind == ControlKind::PushButton && menu.actions[i].kind == ButtonAction::Kind::None)
+            if (menu.controls[i].kind == ControlKind::PushButton && menu.actions[i].kind == ButtonAction::Kind::NoAction)
                 Fail("button \"" + menu.controls[i].name + "\" has no action");
         }
         std::set<std::string> seen;
@@ -131,7 +131,7 @@ private:
     }
 
     Rewriting Rewrite(const std::string& text) const {
-        if (text == "none") return Rewriting::None;
+        if (text == "none") return Rewriting::Unchanged;
         if (text == "collapse") return Rewriting::CollapseBackslashes;
         Fail("unknown rewriting \"" + text + "\"");
     }
@@ -146,7 +146,7 @@ private:
 
     ButtonAction& ActionOfLastButton(Menu& menu) const {
         if (menu.controls.empty() || menu.controls.back().kind != ControlKind::PushButton ||
-            menu.actions.back().kind != ButtonAction::Kind::None)
+            menu.actions.back().kind != ButtonAction::Kind::NoAction)
             Fail("an action record must follow its button");
         return menu.actions.back();
     }

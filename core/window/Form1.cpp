@@ -12,7 +12,7 @@ void Form1::EnableButton(ControlId button) { window_.SetButtonEnabled(button, tr
 void Form1::Click(ControlId control) {
     const ButtonAction& action = menu_.Action(control);
     switch (action.kind) {
-        case ButtonAction::Kind::None: return;
+        case ButtonAction::Kind::NoAction: return;
         case ButtonAction::Kind::Document: return RunDocumentAction(control, action.document, *this, platform_);
         case ButtonAction::Kind::Unpack:
             return RunUnpackAction(control, action.unpack, *this, platform_, shell_, *this, window_.WindowHandle());
