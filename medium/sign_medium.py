@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Signs the Windows programs of an assembled medium with the maker's
 Authenticode certificate (SHA-256, with osslsigncode): Setup.exe, every .exe
-in Utils/, and the program that each unpacking button starts inside its
-archive (zuk.exe inside Simulador/bin/ZUK.zip on the Zukora medium), the
-archive being rebuilt around the signed file with its other entries as they
-were.
+in Utils/, every other program that a button starts, and the program that
+each unpacking button starts inside its archive (zuk.exe inside
+Simulador/bin/ZUK.zip on the Zukora medium), the archive being rebuilt
+around the signed file with its other entries as they were.
 
-usage: sign_medium.py MEDIUM-FOLDER [ARCHIVE PROGRAM]...
+usage: sign_medium.py MEDIUM-FOLDER [--program PATH]... [--archive ARCHIVE PROGRAM]...
+  PATH     a program's path from the medium's root, with "/"
   ARCHIVE  an archive's path from the medium's root, with "/"
   PROGRAM  the program at the archive's top level
 
@@ -212,8 +213,9 @@ def parse_openssl_time(text):
 
 # ---------------------------------------------------------------- the medium
 
-def medium_programs(medium):
-    """Setup.exe and Utils/*.exe as they are on the medium, relative to its root."""
+def medium_programs(medium, programs=()):
+    """Setup.exe, Utils/*.exe and the buttons' other programs as they are on the
+    medium, relative to its root."""
     found = []
     for name in sorted(os.listdir(medium)):
         if name.lower() == "setup.exe" and os.path.isfile(os.path.join(medium, name)):
@@ -223,6 +225,9 @@ def medium_programs(medium):
         for name in sorted(os.listdir(utils)):
             if name.lower().endswith(".exe") and os.path.isfile(os.path.join(utils, name)):
                 found.append("Utils/" + name)
+    for relative in programs:
+        if relative.lower() not in (f.lower() for f in found) and os.path.isfile(os.path.join(medium, relative)):
+            found.append(relative)
     return found
 
 
@@ -304,7 +309,7 @@ def rebuilt_archive(archive, program, target, signer, shown):
     return target
 
 
-def rewrite_programs(medium, archives, key):
+def rewrite_programs(medium, programs, archives, key):
     """Gives every Windows program of the medium its new form: signed with `key`,
     or without a signature when `key` is None. All are made in a scratch folder
     beside the medium and move in only when every one is ready. Returns the
@@ -314,7 +319,7 @@ def rewrite_programs(medium, archives, key):
     try:
         signer = Signer(key, os.path.join(scratch, "work"))
         ready = []  # (what the user reads, relative path on the medium, file in the scratch folder)
-        for relative in medium_programs(medium):
+        for relative in medium_programs(medium, programs):
             data = read(os.path.join(medium, relative))
             if not is_windows_program(data):
                 continue
@@ -343,10 +348,10 @@ def rewrite_programs(medium, archives, key):
     return [shown for shown, _, _ in ready]
 
 
-def sign_medium(medium, archives):
+def sign_medium(medium, programs, archives):
     key = Key()
     if not key.given():
-        changed = rewrite_programs(medium, archives, None)
+        changed = rewrite_programs(medium, programs, archives, None)
         print("Signing: no certificate given (ZUK_SIGN_PKCS12 or ZUK_SIGN_PKCS11_MODULE), "
               + (f"earlier signatures taken off {', '.join(changed)}: " if changed else "")
               + "the medium's Windows programs go unsigned")
@@ -356,12 +361,12 @@ def sign_medium(medium, archives):
         print(f"Signing the medium's Windows programs as {subject} (certificate valid until {until}), "
               + (f"timestamped by {key.timestamp}" if key.timestamp
                  else "without a timestamp: the signatures lapse with the certificate"))
-        changed = rewrite_programs(medium, archives, key)
+        changed = rewrite_programs(medium, programs, archives, key)
     except (SigningError, SettingsError) as error:
         # A medium built again after a signed build holds the programs copied
         # anew beside those signed then: none of them stays signed.
         try:
-            rewrite_programs(medium, archives, None)
+            rewrite_programs(medium, programs, archives, None)
         except (SigningError, SettingsError, OSError) as second:
             raise SigningError(f"{error}; the earlier signatures could not be taken off either: {second}")
         raise
@@ -369,12 +374,25 @@ def sign_medium(medium, archives):
 
 
 def main():
-    if len(sys.argv) < 2 or len(sys.argv) % 2 != 0 or not os.path.isdir(sys.argv[1]):
-        print("usage: sign_medium.py MEDIUM-FOLDER [ARCHIVE PROGRAM]...", file=sys.stderr)
+    usage = "usage: sign_medium.py MEDIUM-FOLDER [--program PATH]... [--archive ARCHIVE PROGRAM]..."
+    args = sys.argv[1:]
+    if not args or not os.path.isdir(args[0]):
+        print(usage, file=sys.stderr)
         return 2
-    archives = list(zip(sys.argv[2::2], sys.argv[3::2]))
+    programs, archives = [], []
+    rest = args[1:]
+    while rest:
+        if rest[0] == "--program" and len(rest) >= 2:
+            programs.append(rest[1])
+            rest = rest[2:]
+        elif rest[0] == "--archive" and len(rest) >= 3:
+            archives.append((rest[1], rest[2]))
+            rest = rest[3:]
+        else:
+            print(usage, file=sys.stderr)
+            return 2
     try:
-        sign_medium(sys.argv[1], archives)
+        sign_medium(args[0], programs, archives)
     except SettingsError as error:
         print(f"Signing: {error}", file=sys.stderr)
         return 2

@@ -72,7 +72,7 @@ def read(path):
 
 # The demo medium's unpacking button and the program it starts from its
 # archive, as the build hands them to the script.
-DEMO_ARCHIVE = ["Simulador/bin/ZUK.zip", "zuk.exe"]
+DEMO_ARCHIVE = ["--archive", "Simulador/bin/ZUK.zip", "zuk.exe"]
 
 
 def sign(medium, env):

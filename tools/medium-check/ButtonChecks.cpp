@@ -145,4 +145,15 @@ std::vector<Row> CheckButtons(const Medium& medium, const Menu& menu) {
     return rows;
 }
 
+std::vector<std::string> ProgramsOnMedium(const Menu& menu) {
+    std::vector<std::string> programs;
+    for (const ButtonLines& lines : ComposeLines(menu, "/")) {
+        if (lines.unpack) continue;  // the medium's own unzip tool, in Utils
+        const auto relative = OnMedium(kWindowsMediumFolder, SplitCommandLine(lines.windows).program);
+        if (relative && std::find(programs.begin(), programs.end(), *relative) == programs.end())
+            programs.push_back(*relative);
+    }
+    return programs;
+}
+
 }  // namespace zuk::mediumcheck

@@ -4,6 +4,7 @@
 // would look them up.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/menu/Menu.h"
@@ -19,5 +20,9 @@ inline constexpr const char* kWindowsProgramFiles = "C:\\Program Files";
 inline constexpr const char* kChosenFolder = "C:\\Temp";
 
 std::vector<Row> CheckButtons(const Medium& medium, const Menu& menu);
+
+// The programs on the medium that the menu's buttons start on Windows, as
+// paths from the medium's root ("Utils\FoxitReader.exe"), each once.
+std::vector<std::string> ProgramsOnMedium(const Menu& menu);
 
 }  // namespace zuk::mediumcheck

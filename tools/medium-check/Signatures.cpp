@@ -261,10 +261,21 @@ void CheckArchivedProgram(const View& windows, const ArchivedProgram& wanted, co
 
 }  // namespace
 
-std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::vector<ArchivedProgram>& archived,
+std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::vector<std::string>& programs,
+                                              const std::vector<ArchivedProgram>& archived,
                                               const std::string& trustedRoot) {
     std::vector<ProgramSignature> signatures;
-    for (const auto& [file, shown] : MediumPrograms(windows)) {
+    auto found = MediumPrograms(windows);
+    for (const std::string& relative : programs) {
+        const Located located = Locate(windows, PathParts(relative));
+        const std::string shown = ShowPath(System::Windows, PathParts(relative));
+        const bool listed = std::any_of(found.begin(), found.end(), [&](const auto& program) {
+            return text::WindowsNameKey(program.second) == text::WindowsNameKey(shown);
+        });
+        // A program that is not there is the button's own failure, told in its row.
+        if (!listed && located.match == NameMatch::Same) found.emplace_back(located.path, shown);
+    }
+    for (const auto& [file, shown] : found) {
         if (!IsWindowsProgram(FileHead(file, 2))) continue;  // the program checks tell what that file is
         signatures.push_back(Verify(file, shown, trustedRoot));
     }

@@ -31,10 +31,12 @@ struct ArchivedProgram {
     std::string program;  // at the archive's top level
 };
 
-// Every Windows program of the medium's Windows view, and those that the
-// unpacking buttons start out of their archives, checked against the trusted
-// root (a PEM file) when one is given.
-std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::vector<ArchivedProgram>& archived,
+// Every Windows program of the medium's Windows view (Setup.exe, Utils\*.exe
+// and the other programs that buttons start, given from the medium's root),
+// and those that the unpacking buttons start out of their archives, checked
+// against the trusted root (a PEM file) when one is given.
+std::vector<ProgramSignature> CheckSignatures(const View& windows, const std::vector<std::string>& programs,
+                                              const std::vector<ArchivedProgram>& archived,
                                               const std::string& trustedRoot);
 
 // The "assinaturas" row: a failure for a program changed after signing, and

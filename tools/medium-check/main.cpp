@@ -89,11 +89,13 @@ int main(int argc, char** argv) {
         for (Row& row : CheckMediumFiles(medium, menus)) result.rows.push_back(std::move(row));
         result.chainChecked = !trustedRoot.empty();
         std::vector<ArchivedProgram> archived;
+        std::vector<std::string> programs;
+        if (menus.menu) programs = ProgramsOnMedium(*menus.menu);
         if (menus.menu)
             for (const zuk::ButtonAction& action : menus.menu->actions)
                 if (action.kind == zuk::ButtonAction::Kind::Unpack)
                     archived.push_back({action.unpack.archive, action.unpack.program});
-        result.signatures = CheckSignatures(medium.windows, archived, trustedRoot);
+        result.signatures = CheckSignatures(medium.windows, programs, archived, trustedRoot);
         result.rows.push_back(SignatureRow(result.signatures, result.chainChecked));
         StopIfInterrupted();
 

@@ -186,9 +186,12 @@ def medium_cmake(d):
         "ZUK_MEDIUM_PICTURE": d.picture.resolve(),
         "ZUK_MEDIUM_ICON": d.icon.resolve(),
         "ZUK_MEDIUM_HAS_UNPACK": "ON" if d.has_unpack else "OFF",
-        # Each unpacking button's archive and the program it starts from it.
-        "ZUK_MEDIUM_ARCHIVES": cmake_list(x for b in d.buttons if b.kind == "unpack"
-                                          for x in (b.files[0][1], b.unpack["program_in_archive"])),
+        # What the medium's signing is given: the programs on the medium that
+        # buttons start, and each unpacking button's archive with its program.
+        "ZUK_MEDIUM_SIGNING": cmake_list(
+            [x for b in d.buttons for role, path, _ in b.files if role == "program" for x in ("--program", path)]
+            + [x for b in d.buttons if b.kind == "unpack"
+               for x in ("--archive", b.files[0][1], b.unpack["program_in_archive"])]),
     }
     lines = [f"# Made by make_menu.py from {d.path.name}."]
     for key, value in sets.items():
