@@ -1,5 +1,5 @@
 // The two kinds of child control of the main window, each built from its row
-// of the layout table.
+// of the menu.
 #pragma once
 
 #include "core/window/Form1Layout.h"

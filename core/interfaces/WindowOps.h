@@ -1,6 +1,6 @@
 // What the launcher needs of the window toolkit once the window is up:
 // switching a button's enabled state and the handle that owns the folder dialog.
-// Creating the window from the layout table is each toolkit's own business.
+// Creating the window from the menu is each toolkit's own business.
 #pragma once
 
 #include <cstdint>

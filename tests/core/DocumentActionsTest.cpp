@@ -1,4 +1,4 @@
-// The six document buttons: exact command lines and window styles for the
+// The Zukora menu's six document buttons: exact command lines and window styles for the
 // application folders and "ProgramFiles" values that change them.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The launcher window as a user meets it: built from the layout table, keys
+// The launcher window as a user meets it: built from the Zukora menu, keys
 // and clicks reaching the core Form1, and what the client area shows.
 #include <QAbstractButton>
 #include <QApplication>
@@ -105,6 +105,55 @@ TEST_F(Form1WindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
             EXPECT_EQ(Button(e.id), nullptr);
         }
     }
+}
+
+// Another medium's menu: its own title, size and buttons, an access key, and
+// an '&' in a text, which stands for itself.
+const char kKeyedMenu[] =
+    "launcher-menu\t1\n"
+    "title\tTools & More\n"
+    "caption\tTools\n"
+    "client\t4800\t3600\n"
+    "button\tguide\t900\t1200\t3000\t495\tR&D Guide\tg\n"
+    "document\t1\tnone\tLnotepad.exe\tL \tQ\tF\tL\\\\Guide.txt\tQ\n"
+    "button\tplain\t900\t1800\t3000\t495\tA & B\t\n"
+    "document\t1\tnone\tF\tL\\\\Tools\\\\plain.exe\n"
+    "picture\tPicture1\t0\t0\t4800\t3600\n"
+    "stacking\tplain\tguide\tPicture1\n"
+    "end\n";
+
+TEST(Form1WindowOtherMenu, AnotherMenuGivesItsWindowAndItsAccessKeyClicksItsButton) {
+    const Menu menu = ReadMenu(kKeyedMenu);
+    CallLog log;
+    FakePlatform platform{log};
+    FakeShellOps shell{log};
+    FakeProcessOps processes{log};
+    QtForm1Window window{menu};
+    Form1 form{menu, window, platform, shell, processes};
+    window.Attach(form);
+    window.ShowAtStart();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tools & More"));
+    EXPECT_EQ(window.size(), QSize(320, 240));
+    auto* guide = qobject_cast<QAbstractButton*>(window.Control(menu.Named("guide")));
+    auto* plain = qobject_cast<QAbstractButton*>(window.Control(menu.Named("plain")));
+    ASSERT_TRUE(guide && plain);
+    // The key marked at its first place, whatever its case; every other '&' doubled.
+    EXPECT_EQ(guide->text(), QStringLiteral("R&&D &Guide"));
+    EXPECT_EQ(plain->text(), QStringLiteral("A && B"));
+    EXPECT_EQ(guide->shortcut(), QKeySequence(Qt::ALT | Qt::Key_G));
+    EXPECT_TRUE(plain->shortcut().isEmpty());
+
+    // A button pressed by its access key clicks once its press has been shown.
+    QTest::keyClick(window.windowHandle(), Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform.launches.empty(); }, 5000));
+    ASSERT_EQ(platform.launches.size(), 1u);
+    EXPECT_EQ(platform.launches[0].commandLine, "notepad.exe \"" + platform.applicationFolder + "\\Guide.txt\"");
+    // Alt with a letter that no button has as its key does nothing.
+    QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(platform.launches.size(), 1u);
 }
 
 TEST_F(Form1WindowTest, WindowHasAFixedSizeNoMinMaxButtonsAnIconAndStartsCentred) {
