@@ -20,8 +20,10 @@ cross() {  # cross <arch> <folder> [extra cmake args...]
 }
 
 if [ "$what" = all ]; then
-    cross i686 "$build/win32"
-    cross x86_64 "$build/win64"
+    # Said every time: a folder that run.sh configured without tests keeps
+    # that setting otherwise, and the Wine tests would miss their probes.
+    cross i686 "$build/win32" -DZUK_TESTS=ON
+    cross x86_64 "$build/win64" -DZUK_TESTS=ON
     tests=ON
     extra=(-DZUK_WIN32_DIR="$build/win32" -DZUK_WIN64_DIR="$build/win64")
 else
