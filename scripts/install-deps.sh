@@ -7,7 +7,7 @@ run_packages=(
     cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
     zip unzip xdg-utils xvfb xdotool x11-utils imagemagick fonts-dejavu-core qt6-translations-l10n
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev xorriso osslsigncode openssl
-    zlib1g-dev libx11-dev qt6-wayland
+    zlib1g-dev libx11-dev qt6-wayland python3
 )
 test_packages=(
     libgtest-dev wine64 wine python3-pefile icoutils procps clang libclang-rt-14-dev 7zip
