@@ -134,6 +134,8 @@ CASES = [
      'document = "../Guide.txt"', "has an empty, \".\" or \"..\" part"),
     ("a version that is no version", replace('version = "1.2"', 'version = "one"'),
      'version = "one"', '"version" must be up to four numbers'),
+    ("a content that brings what the build makes", replace('volume = "SAMPLE"', 'volume = "SAMPLE"\ncontent = "made"'),
+     'content = "made"', "the content holds 'autorun.inf', which the build makes for every medium"),
     ("no TOML", replace('width = 4800', 'width = 4800 twips'),
      "width = 4800 twips", "not TOML"),
 ]
@@ -153,6 +155,9 @@ class Fixture:
             z.writestr("viewer.exe", b"MZ" + bytes(62))
         subprocess.run(["convert", "-size", "320x240", "xc:#336699", f"GIF:{self.folder / 'picture.gif'}"], check=True)
         (self.folder / "broken.gif").write_bytes(b"GIF89a" + bytes(10))
+        # Another content folder, one that brings a file of its own that the build makes.
+        shutil.copytree(content, self.folder / "made")
+        (self.folder / "made" / "autorun.inf").write_text("[autorun]\r\nopen=Other.exe\r\n")
         shutil.copyfile(TOP / "assets" / "Setup.ico", self.folder / "sample.ico")
         self.description = self.folder / "medium.toml"
         self.description.write_text(text, encoding="utf-8")

@@ -61,6 +61,10 @@ TOP_TABLES = {"medium", "window", "version", "button"}
 # Characters Windows refuses in a file name, beside the control characters.
 WINDOWS_NAME_FORBIDDEN = set('<>:"|?*\\')
 ISO_VOLUME = re.compile(r"^[A-Z0-9_]{1,32}$")
+# What the build puts on every medium beside the content; a content that
+# brought its own would meet it on the medium.
+MADE_BY_THE_BUILD = ["Setup.exe", "Setup", "autorun.inf", "autorun.sh", "qt.conf", "lib", "Licenças",
+                     "Utils/show-message", "Utils/unzip.exe", "Utils/unzip"]
 
 
 class DescriptionError(Exception):
@@ -319,6 +323,10 @@ class Reader:
         content = self.path.parent / content_name
         if not content.is_dir():
             self.fail(self.line("medium", 0, "content"), f"there is no content folder {content_name!r} beside the description")
+        for made in MADE_BY_THE_BUILD:
+            if find_on_medium(content, made, any_kind=True) is not None:
+                self.fail(self.line("medium", 0, "content") or self.line("medium"),
+                          f"the content holds {made!r}, which the build makes for every medium: take it out")
 
         title = self.string("window", window, "title")
         caption = self.string("window", window, "caption", required=False, default=title)
@@ -524,8 +532,9 @@ def check_files(description, medium):
                 check_archive(shown, line, button, found)
 
 
-def find_on_medium(medium, path):
-    """The file at `path` on the medium, its names compared as Windows compares them."""
+def find_on_medium(medium, path, any_kind=False):
+    """The file at `path` on the medium (or, with any_kind, a folder too), its
+    names compared as Windows compares them."""
     here = medium
     for part in path.split("/"):
         if not here.is_dir():
@@ -535,7 +544,7 @@ def find_on_medium(medium, path):
         if not match:
             return None
         here = match[0]
-    return here if here.is_file() else None
+    return here if here.is_file() or any_kind else None
 
 
 def check_archive(shown, line, button, archive):
