@@ -163,8 +163,8 @@ class ExampleOnX(unpack_on_x.UnpackTest):
         return (x - width // 2 - setup.left, y - height // 2 - setup.top, width, height)
 
     def compare_with_the_picture(self, case, setup):
-        """A one-pixel frame round the client area, and inside it the picture from its top-left
-        corner, wherever no button stands."""
+        """The client area is the picture, pixel for pixel, wherever no button stands: the
+        picture's one-pixel frame lies just outside the window."""
         shot = os.path.join(case.logs, "screen.png")
         setup.session.xdotool("mousemove", "0", "0")  # no button under the pointer
         differences = []
@@ -192,14 +192,12 @@ class ExampleOnX(unpack_on_x.UnpackTest):
             i = (y * pw + x) * 3
             return picture[i:i + 3]
 
-        frame = at_screen(0, 0)
         differ = []
         for y in range(height):
             for x in range(width):
                 if any(l <= x < l + w and t <= y < t + h for l, t, w, h in BUTTONS.values()):
                     continue
-                on_frame = x in (0, width - 1) or y in (0, height - 1)
-                if at_screen(x, y) != (frame if on_frame else in_picture(x - 1, y - 1)):
+                if at_screen(x, y) != in_picture(x, y):
                     differ.append((x, y, at_screen(x, y).hex()))
         return differ[:5] + ([f"{len(differ)} pixels in all"] if differ else [])
 
