@@ -110,7 +110,7 @@ class ExampleOnX(unpack_on_x.UnpackTest):
         xdg_open, zenity = os.path.join(case.bin, "xdg-open"), os.path.join(case.bin, "zenity")
         with self.row(button=GUIDE):
             setup.click(GUIDE)
-            [call] = self.started(case.log, 1, "the guide to be opened")
+            call = self.started(case.log, 1, "the guide to be opened")[0]
             self.assertEqual(call, (xdg_open, [case.path("Guide.txt")]))
 
         with self.row(button=INSTALL):
