@@ -14,6 +14,7 @@ Usage: disc_on_x.py DEMO_MEDIUM X_USER_HELPER DISC_IMAGE [TestClass.test_name ..
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -84,7 +85,7 @@ class DiscLauncher(unpack_on_x.Launcher):
     def _main_window(self):
         if self.process.poll() is not None:
             raise AssertionError(f"autorun.sh ended as it started, status {self.process.returncode}")
-        for window in self.session.windows_named("^Zukora$"):
+        for window in self.session.windows_named(f"^{re.escape(self.title)}$"):
             pid = int(self.session.xdotool("getwindowpid", window, check=False).strip() or 0)
             if pid and pid in [child for child, _ in desktop.children(self.process.pid)]:
                 self.pid = pid

@@ -189,6 +189,11 @@ class Launcher:
     """The real Setup started from the case's medium, its window found on the X server
     and its widgets on the accessibility bus."""
 
+    # The medium's window title, its boxes' caption and the folder dialog's title (its prompt).
+    title = "Zukora"
+    caption = "Zukora"
+    dialog_title = DIALOG
+
     def __init__(self, session, case, path=None, home=None, lang=None):
         self.session, self.case = session, case
         env = {**session.env, "PATH": path or f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root}
@@ -205,7 +210,7 @@ class Launcher:
 
     def attach(self):
         """Waits for the window on the X server and on the accessibility bus."""
-        self.window = wait_for("the Zukora window", self._main_window)
+        self.window = wait_for(f"the {self.title} window", self._main_window)
         geometry = dict(line.split("=", 1) for line in self.session.xdotool("getwindowgeometry", "--shell",
                                                                             self.window).split())
         self.left, self.top = int(geometry["X"]), int(geometry["Y"])
@@ -214,7 +219,7 @@ class Launcher:
     def _main_window(self):
         if self.process.poll() is not None:
             raise AssertionError(f"Setup ended as it started, status {self.process.returncode}")
-        for window in self.session.windows_named("^Zukora$"):
+        for window in self.session.windows_named(f"^{re.escape(self.title)}$"):
             if self.session.xdotool("getwindowpid", window, check=False).strip() == str(self.pid):
                 return window
         return None
@@ -232,7 +237,7 @@ class Launcher:
     # --- the folder dialog ---------------------------------------------------------
 
     def dialogs(self):
-        return self.session.windows_named(f"^{DIALOG}$")
+        return self.session.windows_named(f"^{re.escape(self.dialog_title)}$")
 
     def open_dialog(self):
         if self.unusable:
@@ -258,9 +263,9 @@ class Launcher:
 
     def wait_field(self, folder):
         try:
-            wait_for("the folder in the dialog's name field", lambda: self.app.dialog_field(DIALOG) == folder)
+            wait_for("the folder in the dialog's name field", lambda: self.app.dialog_field(self.dialog_title) == folder)
         except AssertionError:
-            shown = self.app.dialog_field(DIALOG)
+            shown = self.app.dialog_field(self.dialog_title)
             if shown is None:
                 # Nothing more can be chosen in this run: the next rows fail at once instead of waiting.
                 self.unusable = "the folder dialog shows no name field to enter a folder in"
@@ -290,7 +295,8 @@ class Launcher:
         """Every window of Setup's on the screen, popups included."""
         return self.session.xdotool("search", "--onlyvisible", "--pid", str(self.pid), check=False).split()
 
-    def box_window(self, title="Zukora"):
+    def box_window(self, title=None):
+        title = self.caption if title is None else title
         windows = [w for w in self.session.windows_named(f"^{re.escape(title)}$") if w != self.window]
         return windows[-1] if windows else None
 

@@ -186,8 +186,8 @@ class Descriptions(unittest.TestCase):
         self.assertIn("document\t1\tnone\tLnotepad.exe\tL \tQ\tF\tL\\\\Guide.txt\tQ", menu)
         self.assertIn("unpack\t1\t3\t\\\\Utils\\\\unzip.exe\t\\\\Samples\\\\samples.zip\tSamples\tviewer.exe\t"
                       "Choose a folder:\tOpen the viewer?\tThe samples could not be unpacked.", menu)
-        # No picture place given: the picture fills the window.
-        self.assertIn("picture\tPicture1\t0\t0\t4800\t3600", menu)
+        # No picture place given: the picture fills the window, its one-pixel frame just outside.
+        self.assertIn("picture\tPicture1\t-15\t-15\t4830\t3630", menu)
         self.assertEqual(menu[-1], "end")
         # What Windows reads of the medium names it.
         self.assertIn(b"label=Sample\r\n", (out / "autorun.inf").read_bytes())

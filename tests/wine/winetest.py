@@ -154,6 +154,9 @@ class WineRun:
         self.dpi = dpi
         self.screen = screen
         self.medium = self.work / medium
+        # The launcher's window title and its boxes' caption: the medium's own.
+        self.title = CAPTION
+        self.box_caption = CAPTION
         self.log = self.work / "record.log"
         # Beside the run's folder, not in it: the tests compare what is in there.
         self.setup_messages = WORK / f"{name}-setup-messages.txt"
@@ -309,8 +312,8 @@ class WineRun:
         try:
             # Looked for on the X side first, until it is mapped: a probe that
             # runs while Setup is still creating its window can hang in Wine.
-            wait_until(self._setup_mapped, "the Zukora X window on the screen")
-            window = wait_until(self._main_window_if_shown, "the Zukora window, shown with its controls")
+            wait_until(self._setup_mapped, f"the {self.title} X window on the screen")
+            window = wait_until(self._main_window_if_shown, f"the {self.title} window, shown with its controls")
         except AssertionError as error:
             said = self.setup_messages.read_text("utf-8", "replace").strip()
             raise AssertionError(f"{error}\nWine's messages for Setup.exe: {said or 'none'}") from None
@@ -341,12 +344,15 @@ class WineRun:
         return out.stdout.decode("utf-8")
 
     def listing(self):
-        """The probe's list of the windows captioned Zukora and the work area. A probe that a busy
-        machine makes fail (a window going away while it is read) is asked again."""
-        return wait_until(lambda: json.loads(self.probe("list", CAPTION)), "the window probe's list")
+        """The probe's list of the windows with the launcher's title and the work area. A probe that a
+        busy machine makes fail (a window going away while it is read) is asked again."""
+        return self.listing_of(self.title)
+
+    def listing_of(self, caption):
+        return wait_until(lambda: json.loads(self.probe("list", caption)), "the window probe's list")
 
     def windows(self):
-        """Every top-level window captioned Zukora, as the probe describes it."""
+        """Every top-level window with the launcher's title, as the probe describes it."""
         return self.listing()["windows"]
 
     def work_area(self):
@@ -357,14 +363,14 @@ class WineRun:
         for window in self.windows():
             if window["hwnd"] == self.main_hwnd:
                 return window
-        raise AssertionError("the Zukora window is not there")
+        raise AssertionError(f"the {self.title} window is not there")
 
     def other_windows(self):
-        """Windows captioned Zukora besides Form1: the launcher's message boxes."""
-        return [window for window in self.windows() if window["hwnd"] != self.main_hwnd]
+        """Windows with the boxes' caption besides Form1: the launcher's message boxes."""
+        return [window for window in self.listing_of(self.box_caption)["windows"] if window["hwnd"] != self.main_hwnd]
 
     def send(self, message, wparam=0, lparam=0):
-        return int(self.probe("send", CAPTION, str(message), str(wparam), str(lparam)))
+        return int(self.probe("send", self.title, str(message), str(wparam), str(lparam)))
 
     def x_windows_named(self, caption):
         """The X windows with that caption that are mapped."""
@@ -373,8 +379,8 @@ class WineRun:
         return out.stdout.split()
 
     def x_window_ids(self):
-        """The X windows captioned Zukora that are mapped."""
-        return self.x_windows_named(CAPTION)
+        """The X windows with the launcher's title that are mapped."""
+        return self.x_windows_named(self.title)
 
     def wait_until_mapped(self, caption, count=1):
         """Waits until count windows with that caption are mapped on the X server. Windows counts a

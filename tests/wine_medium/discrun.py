@@ -4,13 +4,16 @@ osirrox and run in a WoW64 prefix as on 64-bit Windows. Where the machine
 cannot run 32-bit code (see winetest), the same image is made again by the
 build's own script with the x86_64 builds of those programs in their places.
 
-A DiscRun is an UnpackRun (tests/wine_unpack) whose medium is that tree:
+A DiscRun is an UnpackRun (tests/wine_unpack) whose medium is that tree
+(or the tree of another medium's image, a Disc: its window title, its boxes'
+caption and its unpacking button's caption with it):
 either as a CD-ROM drive of the test prefix, Setup.exe started from its root
 as autorun starts it, or copied into a folder of drive C:. Notepad and the
 web browser stay recorders; a recorder is also the program that Windows has
 for PDF files, so that what the medium's PDF reader hands on is seen.
 """
 
+import dataclasses
 import json
 import os
 import pathlib
@@ -38,6 +41,18 @@ PDF_CLASS = "ZukTeste.PDF"
 # launcher's System32, which for a 32-bit program is SysWOW64.
 NOTEPADS = {"windows/system32": winetest.RECORDER, "windows": winetest.RECORDER,
             winetest.SYSTEM_FOLDER: winetest.LAUNCHER_RECORDER}
+
+
+@dataclasses.dataclass(frozen=True)
+class Disc:
+    """A medium's disc image and the launcher's texts that the harness looks for on it."""
+    image: pathlib.Path
+    title: str
+    caption: str
+    unpack_button: str
+
+
+ZUKORA = Disc(DISC_IMAGE, winetest.CAPTION, winetest.CAPTION, unpackrun.UNPACK)
 
 
 def writable(top):
@@ -86,21 +101,28 @@ def extract(image, inside, to):
                     "-extract", inside, str(to)], check=True, capture_output=True, env={**os.environ, "LANG": "C"})
 
 
-def disc_tree(work):
-    """The disc's tree, read back from its image: the build's own where its programs run here."""
-    image = DISC_IMAGE if winetest.ARCH == "i686" else x86_64_image(work)
+def disc_tree(work, image=DISC_IMAGE):
+    """The disc's tree, read back from its image: the build's own where its programs run here.
+    Only the demo medium's image is made again with the x86_64 programs."""
+    remade = None
+    if winetest.ARCH != "i686":
+        if image != DISC_IMAGE:
+            raise RuntimeError(f"{image} holds i686 programs, which cannot run here")
+        image = remade = x86_64_image(work)
     tree = work / "disco"
     extract(image, "/", tree)
-    if image != DISC_IMAGE:
-        image.unlink()
+    if remade is not None:
+        remade.unlink()
     return tree
 
 
 class DiscRun(unpackrun.UnpackRun):
-    def __init__(self, name, copy_to=None):
+    def __init__(self, name, copy_to=None, disc=ZUKORA):
         """copy_to: None for the drive, else a folder below C:\\ given as a Windows path."""
         super().__init__(name)
         self.copy_to = copy_to
+        self.disc = disc
+        self.title, self.box_caption, self.unpack_button = disc.title, disc.caption, disc.unpack_button
         self._folder = None
         self._backups = []
         self._pdf_class = None
@@ -134,7 +156,7 @@ class DiscRun(unpackrun.UnpackRun):
         return subprocess.run([winetest.WINE, "reg", *args], env=self.env, capture_output=True, timeout=120)
 
     def _lay_out_medium(self):
-        tree = disc_tree(self.work)
+        tree = disc_tree(self.work, self.disc.image)
         if self.copy_to is None:
             self.medium = tree
             self._folder = DRIVE.upper() + "\\"

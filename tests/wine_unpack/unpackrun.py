@@ -39,6 +39,7 @@ class UnpackRun(winetest.WineRun):
         if medium:
             self.medium = self.work / medium
         self.extra_env = dict(env or {})
+        self.unpack_button = UNPACK  # the caption of the unpacking button
         self._drive_labels = {}
 
     def __enter__(self):
@@ -101,7 +102,7 @@ class UnpackRun(winetest.WineRun):
 
     def open_folder_dialog(self):
         form = self.main_window()
-        self.click_control(form, winetest.control_by_text(form, UNPACK))
+        self.click_control(form, winetest.control_by_text(form, self.unpack_button))
         dialog = wait_until(self.folder_dialog, "the folder dialog")
         self.wait_until_mapped(dialog["caption"])
         return dialog
@@ -153,8 +154,9 @@ class UnpackRun(winetest.WineRun):
         boxes = wait_until(lambda: [w for w in self.other_windows() if w["visible"]], "a message box on the screen")
         if len(boxes) != 1:
             raise AssertionError(f"expected one box, found {boxes}")
-        # The box and the main window share their caption.
-        self.wait_until_mapped(winetest.CAPTION, len([w for w in self.windows() if w["visible"]]))
+        # Every window with the box's caption is mapped: the main window too where it shares it.
+        self.wait_until_mapped(self.box_caption,
+                               len([w for w in self.listing_of(self.box_caption)["windows"] if w["visible"]]))
         return boxes[0]
 
     def button_enabled(self, caption):

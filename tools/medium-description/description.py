@@ -334,8 +334,12 @@ class Reader:
         height = self.integer("window", window, "height", minimum=1)
         picture = self.local_file("window", window, "picture")
         self.check_picture(picture, self.line("window", 0, "picture"))
+        # Without a place of its own the picture fills the window: its control's one-pixel frame
+        # (15 twips at 96 dpi) lies just outside the client area, so that the inside, which the
+        # launchers fill with the picture, is the whole window, and a picture of the window's size
+        # is shown as it is, pixel for pixel, on both systems.
         picture_place = (self.place("window", window, "picture_place") if "picture_place" in window
-                         else (0, 0, width, height))
+                         else (-15, -15, width + 30, height + 30))
         icon = self.local_file("window", window, "icon")
         self.check_icon(icon, self.line("window", 0, "icon"))
 
