@@ -48,8 +48,9 @@ esac
 packages="libx11-6 libx11-xcb1 libxcb1 libsm6 libice6 libxext6 libxrender1 fontconfig libfontconfig1
 libfreetype6 fonts-dejavu-core libharfbuzz0b zlib1g libzstd1 libdbus-1-3 dbus libgl1 libegl1 libopengl0 libglx0
 x11-utils ${extra:-}"
-# The fonts are the build machine's, so that the windows look as under its Wine.
-[ -z "$arch" ] || packages="wine32 fonts-wine fonts-dejavu-core fontconfig"
+# The fonts that the build machine's Wine has (its own and those that it
+# recommends), so that the windows look as there.
+[ -z "$arch" ] || packages="wine32 fonts-wine fonts-liberation fonts-dejavu-core fontconfig"
 here=$(cd "$(dirname "$0")" && pwd)
 emulator=$cache/qemu-user-$release/qemu-i386
 

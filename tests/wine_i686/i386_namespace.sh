@@ -78,8 +78,10 @@ mkfifo "$dir/go" && mkdir "$dir/binfmt" || exit 1
 upid=
 trap '[ -n "$upid" ] && kill "$upid" 2>/dev/null; rm -rf "$dir"' EXIT
 trap 'exit 143' TERM INT HUP
+# Started in the background, yet with this script's input (the shell would give it /dev/null).
+exec 6<&0
 unshare --user --mount --pid --fork --kill-child sh -c "$inner" sh "$qemu" "$root" "$binds" "$magic" "$mask" "$read_only" "$dir/binfmt" "$@" \
-    3<"$dir/go" &
+    3<"$dir/go" <&6 &
 upid=$!
 exec 5>"$dir/go"
 # The maps are written once unshare is in its namespace.
