@@ -20,13 +20,16 @@ wanted=("${run_packages[@]}")
 if [ "${1:-test}" = test ]; then
     wanted+=("${test_packages[@]}")
     # The Windows programs that ship are 32-bit: Wine runs them with its i386
-    # half, as 64-bit Windows runs 32-bit programs. Where the machine cannot
-    # run 32-bit code at all, that half is no use, and the Windows tests run
-    # the x86_64 builds of the same sources instead.
+    # half, as 64-bit Windows runs 32-bit programs. Where the kernel cannot
+    # run 32-bit code itself (not at all, or only through an emulator that
+    # someone registered with binfmt_misc, at a fraction of the speed), that
+    # half is left out: the Windows tests run the x86_64 builds of the same
+    # sources, and the i686 set runs the i686 programs in an emulated i386
+    # userland of its own (tests/wine_i686), never with i386 packages here.
     if "$(dirname "$0")/runs-i386.sh"; then
         wanted+=(wine32:i386)
     else
-        echo "This machine cannot run 32-bit x86 programs: wine32 is left out, the Windows tests run the x86_64 builds."
+        echo "This machine's kernel does not run 32-bit x86 programs itself: wine32 is left out; the Windows tests run the x86_64 builds, the i686 set runs the i686 programs emulated."
     fi
 fi
 

@@ -12,7 +12,14 @@ build=${ZUK_BUILD_DIR:-$top/build}
 # here is made again, or reported as skipped, by its tests.
 userlands=${ZUK_USERLAND_CACHE:-/var/cache/zukora-userlands}
 making=()
-for release in bullseye trixie; do
+releases=(bullseye trixie)
+# Where the kernel does not run 32-bit x86 code itself, the i686 set runs
+# the medium's i686 programs in an i386 userland with Wine, emulated
+# (tests/wine_i686); ZUK_I386_EMULATED=1 asks for that on any machine.
+if [ "${ZUK_I386_EMULATED:-}" = 1 ] || ! "$top/scripts/runs-i386.sh" 2>/dev/null; then
+    releases+=(bookworm-i386-wine32)
+fi
+for release in "${releases[@]}"; do
     sh "$top/tests/userlands/make_userland.sh" "$release" "$userlands" >/dev/null 2>&1 &
     making+=($!)
 done

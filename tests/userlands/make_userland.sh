@@ -6,6 +6,17 @@
 # libraries) with x11-utils and xmessage. No Qt, no Wayland client library:
 # what Setup needs beyond these the medium must bring.
 #
+# RELEASE bookworm-i386-wine32 is another kind: Debian 12 for i386 with Wine's
+# 32-bit half (wine32, its fonts), in which the medium's i686 programs run
+# where this machine's kernel cannot run them itself (tests/wine_i686). With
+# it comes the i386 emulator of Debian 12's backports archive, a static
+# qemu-i386, fetched with apt-get download through a list of sources of its
+# own (the machine's apt is left as it is) and kept in CACHE/qemu-user-RELEASE
+# (Debian 12's own qemu 7.2 takes minutes for each Windows program's start).
+# Where the kernel runs i386 programs (scripts/runs-i386.sh), debootstrap runs
+# them itself; elsewhere, and with ZUK_I386_EMULATED=1, its second stage runs
+# under that emulator (tests/wine_i686/i386_namespace.sh).
+#
 # The userland is kept in CACHE/RELEASE and reused by later runs; a run that
 # is cut short leaves only CACHE/RELEASE.partial, which the next one redoes.
 # Prints the userland's folder. Ends with status 77 and says why when it
@@ -27,14 +38,21 @@ skip() {
 
 # A desktop's libraries under each release's package names (trixie's carry
 # the 64-bit time suffix); x11-utils brings xmessage.
+suite=$release arch=
 case $release in
 bullseye) extra="libglib2.0-0 libpng16-16" ;;
 trixie) extra="libglib2.0-0t64 libpng16-16t64" ;;
+bookworm-i386-wine32) suite=bookworm arch=i386 ;;
 *) skip "no package list for $release" ;;
 esac
 packages="libx11-6 libx11-xcb1 libxcb1 libsm6 libice6 libxext6 libxrender1 fontconfig libfontconfig1
 libfreetype6 fonts-dejavu-core libharfbuzz0b zlib1g libzstd1 libdbus-1-3 dbus libgl1 libegl1 libopengl0 libglx0
-x11-utils $extra"
+x11-utils ${extra:-}"
+# The fonts that the build machine's Wine has (its own and those that it
+# recommends), so that the windows look as there.
+[ -z "$arch" ] || packages="wine32 fonts-wine fonts-liberation fonts-dejavu-core fontconfig"
+here=$(cd "$(dirname "$0")" && pwd)
+emulator=$cache/qemu-user-$release/qemu-i386
 
 if [ -f "$root/.complete" ]; then
     echo "$root"
@@ -58,12 +76,54 @@ if [ -f "$root/.complete" ]; then
     exit 0
 fi
 rm -rf "$root.partial" "$root"
-echo "make_userland.sh: making the $release userland from $mirror in $root (once)" >&2
-if ! debootstrap --variant=minbase --include="$(echo $packages | tr ' ' ',')" "$release" "$root.partial" "$mirror" \
-    >"$cache/$release.log" 2>&1; then
-    tail -n 5 "$cache/$release.log" >&2
+log=$cache/$release.log
+: >"$log"
+
+# The emulator: qemu-user of the backports archive of the build's Debian
+# release, the one program of it that is needed taken out of the package.
+fetch_emulator() {
+    [ -x "$emulator" ] && return 0
+    apt=$cache/.apt-$release
+    rm -rf "$apt" "$emulator.partial"
+    mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/deb" || return 1
+    echo "deb $mirror $suite-backports main" >"$apt/sources.list"
+    set -- -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt" -o Dir::Cache::archives="$apt/archives" \
+        -o Dir::State::status=/dev/null -o APT::Architecture=amd64 -o APT::Architectures::=amd64 \
+        -o APT::Sandbox::User=root
+    apt-get "$@" update &&
+        (cd "$apt/deb" && apt-get "$@" download "qemu-user/$suite-backports") &&
+        mkdir -p "$emulator.partial" &&
+        dpkg-deb --fsys-tarfile "$apt"/deb/qemu-user_*.deb | tar -x -C "$emulator.partial" ./usr/bin/qemu-i386 &&
+        "$emulator.partial/usr/bin/qemu-i386" --version | head -n 1 &&
+        mkdir -p "$(dirname "$emulator")" &&
+        mv "$emulator.partial/usr/bin/qemu-i386" "$emulator" || return 1
+    rm -rf "$apt" "$emulator.partial"
+}
+
+emulated=
+if [ -n "$arch" ]; then
+    echo "make_userland.sh: fetching the i386 emulator into $emulator (once)" >&2
+    fetch_emulator >>"$log" 2>&1 || { tail -n 5 "$log" >&2; skip "qemu-user cannot be fetched from the backports archive (log: $log)"; }
+    if [ "${ZUK_I386_EMULATED:-}" = 1 ] || ! sh "$here/../../scripts/runs-i386.sh" 2>>"$log"; then
+        emulated=1
+    fi
+fi
+echo "make_userland.sh: making the $release userland from $mirror in $root (once${emulated:+, its i386 programs emulated})" >&2
+include=$(echo $packages | tr ' ' ',')
+if [ -z "$emulated" ]; then
+    debootstrap --variant=minbase ${arch:+--arch=$arch} --include="$include" "$suite" "$root.partial" "$mirror" >>"$log" 2>&1
+else
+    # The first stage unpacks, the second runs the packages' scripts, i386 programs.
+    debootstrap --variant=minbase --arch="$arch" --foreign --include="$include" "$suite" "$root.partial" "$mirror" \
+        >>"$log" 2>&1 &&
+        sh "$here/../wine_i686/i386_namespace.sh" "$emulator" "$root.partial" /debootstrap/debootstrap --second-stage \
+            >>"$log" 2>&1
+fi
+if [ $? -ne 0 ]; then
+    tail -n 5 "$log" >&2
     rm -rf "$root.partial"
-    skip "debootstrap failed (its log: $cache/$release.log)"
+    skip "debootstrap failed (its log: $log)"
 fi
 # Nothing of the downloads is needed any more.
 rm -rf "$root.partial/var/cache/apt/archives/"*.deb

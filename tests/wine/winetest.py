@@ -14,7 +14,15 @@ the launcher starts are x86_64 recorders, the common case there: a 32-bit
 launcher starting 64-bit programs. On a machine that cannot run 32-bit x86
 code at all (Wine then cannot either), the x86_64 builds of the same sources
 run instead, as a 64-bit program sees Windows; ZUK_WINE_ARCH=x86_64 asks for
-them anywhere.
+them anywhere. Only a kernel that runs 32-bit code itself counts
+(scripts/runs-i386.sh): one that runs it only through an emulator
+registered with binfmt_misc would run the whole suite emulated.
+
+With ZUK_WINE_USERLAND_COMMANDS, the i686 builds run in an i386 userland
+with Wine's 32-bit half under an emulator (tests/wine_i686): the variable
+names a folder holding its `wine` and `wineserver`, and its prefix is a
+32-bit one ("ProgramFiles" is "C:\\Program Files", System32 is system32),
+where the recorders are i686 ones too.
 
 Environment: ZUK_WIN32_DIR (the i686 build: Setup.exe, the medium's programs,
 ZukWindowProbe.exe and the other probes), ZUK_WIN64_DIR (the x86_64 build:
@@ -37,9 +45,16 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 
 from waiting import LIMIT_S, WaitTimedOut, wait_for, wait_for_exit  # noqa: E402, F401  (wait_for_exit: for the tests)
 
-WINE32_LOADER = "/usr/lib/wine/wine"
-WINE64_LOADER = "/usr/lib/wine/wine64"
-WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
+USERLAND_COMMANDS = os.environ.get("ZUK_WINE_USERLAND_COMMANDS")
+if USERLAND_COMMANDS:
+    WINE32_LOADER = os.path.join(USERLAND_COMMANDS, "wine")
+    WINE64_LOADER = None
+    WINESERVER = os.path.join(USERLAND_COMMANDS, "wineserver")
+else:
+    WINE32_LOADER = "/usr/lib/wine/wine"
+    WINE64_LOADER = "/usr/lib/wine/wine64"
+    WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "/usr/lib/wine/wineserver"
+RUNS_I386 = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "runs-i386.sh"
 CAPTION = "Zukora"
 MEDIUM_NAME = "Mídia de teste"
 
@@ -48,15 +63,27 @@ WIN64_DIR = pathlib.Path(os.environ["ZUK_WIN64_DIR"])
 
 
 def runs_i386():
-    """Whether Wine's 32-bit half runs here: some kernels and hypervisors leave out the 32-bit mode."""
+    """Whether Wine's 32-bit half runs here: natively (some kernels and hypervisors leave out the
+    32-bit mode, and an emulator registered with binfmt_misc is not the kernel running it), or in
+    the emulated i386 userland that the caller named."""
+    if USERLAND_COMMANDS:
+        return True
+    if subprocess.run(["sh", str(RUNS_I386)], capture_output=True).returncode != 0:
+        return False
     try:
         return subprocess.run([WINE32_LOADER, "--version"], capture_output=True, timeout=60).returncode == 0
     except (OSError, subprocess.TimeoutExpired):
         return False
 
 
-ARCH = os.environ.get("ZUK_WINE_ARCH") or ("i686" if runs_i386() else "x86_64")
-if ARCH == "i686":
+ARCH = "i686" if USERLAND_COMMANDS else os.environ.get("ZUK_WINE_ARCH") or ("i686" if runs_i386() else "x86_64")
+if USERLAND_COMMANDS:
+    # A 32-bit prefix: everything in it is i686.
+    WINE = WINE32_LOADER
+    LAUNCHER_DIR, LAUNCHER_BITS = WIN32_DIR, 32
+    PROGRAM_FILES_FOLDER = "Program Files"
+    SYSTEM_FOLDER = "windows/system32"
+elif ARCH == "i686":
     # The command users have: it picks the 32-bit or 64-bit loader for each program.
     WINE = "/usr/bin/wine"
     LAUNCHER_DIR, LAUNCHER_BITS = WIN32_DIR, 32
@@ -69,12 +96,14 @@ else:
     SYSTEM_FOLDER = "windows/system32"
 # "ProgramFiles" as the launcher sees it.
 PROGRAM_FILES = "C:\\" + PROGRAM_FILES_FOLDER
-RECORDER = WIN64_DIR / "ZukRecorder.exe"
+RECORDER = (WIN32_DIR if USERLAND_COMMANDS else WIN64_DIR) / "ZukRecorder.exe"
 # A recorder of the launcher's own bitness, for the places only such a program would be.
 LAUNCHER_RECORDER = LAUNCHER_DIR / "ZukRecorder.exe"
 print(f"Windows programs under Wine: the {ARCH} build"
-      + ("" if ARCH == "i686" or "ZUK_WINE_ARCH" in os.environ else
-         " (this machine cannot run 32-bit x86 code; the i686 programs that ship are not run)"),
+      + (", emulated, in an i386 userland" if USERLAND_COMMANDS else
+         "" if ARCH == "i686" or "ZUK_WINE_ARCH" in os.environ else
+         " (this machine cannot run 32-bit x86 code; the i686 programs that ship are not run here,"
+         " but in the i686 set, emulated)"),
       file=sys.stderr, flush=True)
 WORK = pathlib.Path(os.environ["ZUK_WINE_WORK"])
 PREFIX = WORK / "prefix"
@@ -175,7 +204,7 @@ class WineRun:
         self.env = dict(os.environ)
         self.env.update({
             "DISPLAY": self.display,
-            "WINEARCH": "win64",
+            "WINEARCH": "win32" if USERLAND_COMMANDS else "win64",
             "WINEPREFIX": str(PREFIX),
             "WINEDEBUG": "-all",
             "WINEDLLOVERRIDES": "mscoree,mshtml=",
