@@ -12,7 +12,7 @@ build=${ZUK_BUILD_DIR:-$top/build}
 # here is made again, or reported as skipped, by its tests.
 userlands=${ZUK_USERLAND_CACHE:-/var/cache/zukora-userlands}
 making=()
-for release in bullseye trixie; do
+for release in bullseye trixie trixie-qt; do
     sh "$top/tests/userlands/make_userland.sh" "$release" "$userlands" >/dev/null 2>&1 &
     making+=($!)
 done

@@ -21,6 +21,8 @@ here=${0%/*}
 [ "$here" != "$0" ] || here=.
 here=$(cd "$here" && pwd)
 setup=$here/Setup
+# The Setup that runs, as the choice of Qt below makes it.
+run=$setup
 
 # The systems that Setup runs on, and the C library it needs at the least,
 # which the check below compares with the system's.
@@ -32,7 +34,7 @@ setup_reported=70
 
 show_error() { # TEXT
     sh "$here/Utils/show-message" --error "Zukora" "Não foi possível iniciar o programa Setup desta mídia:
-$setup
+$run
 
 $1"
 }
@@ -75,6 +77,59 @@ $needs"
     ;;
 esac
 
+# Which Qt Setup runs on is decided here, and nowhere else. The desktop's own
+# Qt 6 is taken when it can run Setup:
+# - the loader finds libQt6Core, libQt6Gui and libQt6Widgets for the launcher
+#   built for the desktop's Qt (the same program, at desktop_setup below,
+#   with no run path and no qt.conf beside it), all three in one folder, and
+#   every other library it needs;
+# - libQt6Core's file is named for its version, 6.MINOR[.PATCH], with MINOR
+#   at least the minor version of the Qt that Setup is built with (built_qt;
+#   the build writes both values into this file);
+# - that Qt's plugin folder, qt6/plugins beside its libraries (where Debian,
+#   Ubuntu, Fedora, openSUSE and Arch put it), holds the platform plugin of
+#   the session: "wayland" where a Wayland compositor is named
+#   (WAYLAND_DISPLAY, or XDG_SESSION_TYPE=wayland), "xcb" otherwise.
+# Then that launcher runs, on the desktop's libraries and plugins only.
+# Otherwise Setup runs on the Qt that the medium brings in lib/, which its
+# run path and qt.conf name. Never a mix: each finds only its own Qt. The
+# user's environment is not changed for either; the programs that Setup
+# starts see it as it is.
+built_qt=@ZUK_QT_VERSION@
+desktop_setup=$here/@ZUK_DESKTOP_QT_SETUP@
+desktop_qt_fits() {
+    [ -f "$desktop_setup" ] && [ -x "$desktop_setup" ] || return 1
+    # What the loader would load, without running the program.
+    loads=$(LD_TRACE_LOADED_OBJECTS=1 "$desktop_setup" </dev/null 2>/dev/null) || return 1
+    case $loads in *"not found"*) return 1 ;; esac
+    qt_folder=
+    for part in Core Gui Widgets; do
+        found=$(printf '%s\n' "$loads" |
+            sed -n "s|^[[:space:]]*libQt6$part\.so\.6 => \(/.*\) (0x[0-9a-f]*)\$|\1|p")
+        [ -n "$found" ] || return 1
+        [ -z "$qt_folder" ] || [ "${found%/*}" = "$qt_folder" ] || return 1
+        qt_folder=${found%/*}
+    done
+    core=$(readlink -f "$qt_folder/libQt6Core.so.6") || return 1
+    version=${core##*/libQt6Core.so.}
+    case $version in 6.[0-9]*) ;; *) return 1 ;; esac
+    minor=${version#6.}
+    minor=${minor%%.*}
+    built_minor=${built_qt#6.}
+    built_minor=${built_minor%%.*}
+    case $minor$built_minor in '' | *[!0-9]*) return 1 ;; esac
+    [ "${built_qt%%.*}" = 6 ] && [ "$minor" -ge "$built_minor" ] || return 1
+    platforms=${core%/*}/qt6/plugins/platforms
+    if [ -n "${WAYLAND_DISPLAY-}" ] || [ "${XDG_SESSION_TYPE-}" = wayland ]; then
+        [ -f "$platforms/libqwayland-generic.so" ] || [ -f "$platforms/libqwayland.so" ]
+    else
+        [ -f "$platforms/libqxcb.so" ]
+    fi
+}
+if desktop_qt_fits; then
+    run=$desktop_setup
+fi
+
 # Setup's standard error goes to a file, so that its last words can be shown
 # when it fails to start, and is passed on once Setup has ended. The file is
 # unlinked at once and read back through a second descriptor, so nothing is
@@ -84,14 +139,14 @@ said=
 if errors=$(mktemp "${TMPDIR:-/tmp}/zukora-setup.XXXXXX" 2>/dev/null) &&
     exec 3>"$errors" 4<"$errors"; then
     rm -f "$errors"
-    "$setup" "$@" 2>&3 3>&- 4<&-
+    "$run" "$@" 2>&3 3>&- 4<&-
     status=$?
     said=$(cat <&4)
     exec 3>&- 4<&-
     [ -z "$said" ] || printf '%s\n' "$said" >&2
 else
     [ -z "$errors" ] || rm -f "$errors"
-    "$setup" "$@"
+    "$run" "$@"
     status=$?
 fi
 

@@ -16,6 +16,13 @@
 #include "backends/qt/QtShellOps.h"
 #include "backends/qt/ToolkitTranslations.h"
 
+// How far below the medium's root this build of Setup lies: 0 for Setup at
+// the root, which runs on the medium's Qt; the build for the desktop's own Qt
+// says where it lies (programs/setup-linux/CMakeLists.txt).
+#ifndef ZUK_FOLDERS_BELOW_MEDIUM
+#define ZUK_FOLDERS_BELOW_MEDIUM 0
+#endif
+
 int main(int argc, char* argv[]) {
     zuk::OwnQtPluginsOnly ownPlugins;
     zuk::QtPlatformFallback platforms;
@@ -28,7 +35,7 @@ int main(int argc, char* argv[]) {
     zuk::LoadToolkitTranslations(app);
 
     zuk::QtForm1Window window;
-    zuk::QtPlatform platform(&window);
+    zuk::QtPlatform platform(&window, ZUK_FOLDERS_BELOW_MEDIUM);
     // The folder dialog and the wait for the unzip tool come only with the
     // unpacking, whose question follows: its box is readied while the
     // launcher waits on the user or the tool.

@@ -11,6 +11,10 @@
 # Prints the userland's folder. Ends with status 77 and says why when it
 # cannot be made here (no debootstrap, not root, no archive within reach).
 #
+# RELEASE is a Debian release, or trixie-qt: Debian 13 as above with its own
+# Qt 6 as a desktop has it (Widgets and the platform plugins, from its own
+# archive), which Setup runs on in place of the medium's.
+#
 # usage: make_userland.sh RELEASE CACHE
 set -u
 if [ $# -ne 2 ]; then
@@ -27,9 +31,14 @@ skip() {
 
 # A desktop's libraries under each release's package names (trixie's carry
 # the 64-bit time suffix); x11-utils brings xmessage.
+suite=$release
 case $release in
 bullseye) extra="libglib2.0-0 libpng16-16" ;;
 trixie) extra="libglib2.0-0t64 libpng16-16t64" ;;
+trixie-qt)
+    suite=trixie
+    extra="libglib2.0-0t64 libpng16-16t64 libqt6widgets6 qt6-qpa-plugins"
+    ;;
 *) skip "no package list for $release" ;;
 esac
 packages="libx11-6 libx11-xcb1 libxcb1 libsm6 libice6 libxext6 libxrender1 fontconfig libfontconfig1
@@ -59,7 +68,7 @@ if [ -f "$root/.complete" ]; then
 fi
 rm -rf "$root.partial" "$root"
 echo "make_userland.sh: making the $release userland from $mirror in $root (once)" >&2
-if ! debootstrap --variant=minbase --include="$(echo $packages | tr ' ' ',')" "$release" "$root.partial" "$mirror" \
+if ! debootstrap --variant=minbase --include="$(echo $packages | tr ' ' ',')" "$suite" "$root.partial" "$mirror" \
     >"$cache/$release.log" 2>&1; then
     tail -n 5 "$cache/$release.log" >&2
     rm -rf "$root.partial"
