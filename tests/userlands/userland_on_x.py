@@ -16,8 +16,10 @@ with chroot in a mount namespace of its own, on an Xvfb of the test's own.
   its picture, and a button starting its program with the environment that
   autorun.sh was started with; the same userland with a Qt that names itself
   6.3, older than the build's, in front of its own (LD_LIBRARY_PATH): Setup on
-  the medium's Qt, as in trixie without Qt; and that Qt named 6.MINOR of the
-  build's Qt taken as the desktop's, as the bound of the rule.
+  the medium's Qt, as in trixie without Qt; that Qt named 6.MINOR of the
+  build's Qt taken as the desktop's, as the bound of the rule; and named so,
+  but with a library that the loader refuses: Setup on the medium's Qt after
+  all.
 
 Where the userland cannot be made (no debootstrap, no root, no archive) or no
 mount namespace can be made, the test says so and ends with status 77.
@@ -224,7 +226,7 @@ def check_setup(root, tree, x, work, extra_env, on_desktop_qt=None, extra="-", b
         run.stop()
 
 
-def qt_named(root, work, version):
+def qt_named(root, work, version, broken=False):
     """A folder with the userland's Qt Core, Gui and Widgets whose Core file is named for version, and
     its X11 plugin beside them: a Qt in front of the system's (bound at /tmp/extra) that names itself
     so. Setup loads the rest (DBus, the X11 part) and its plugins from the userland's own Qt."""
@@ -235,6 +237,8 @@ def qt_named(root, work, version):
         real = os.path.realpath(os.path.join(libs, f"libQt6{part}.so.6"))
         name = f"libQt6{part}.so.{version}" if part == "Core" else os.path.basename(real)
         shutil.copyfile(real, os.path.join(folder, name))
+        if broken and part == "Widgets":  # cut short: the loader refuses it
+            os.truncate(os.path.join(folder, name), 0)
         os.symlink(name, os.path.join(folder, f"libQt6{part}.so.6"))
     shutil.copyfile(os.path.join(libs, "qt6/plugins/platforms/libqxcb.so"),
                     os.path.join(folder, "qt6/plugins/platforms/libqxcb.so"))
@@ -297,9 +301,11 @@ def main():
             check_setup(root, tree, x, work, env, SYSTEM_QT, background=background)
         elif case == "trixie-qt_older_qt":
             major, minor = (int(n) for n in built_qt(tree).split(".")[:2])
-            for version, on_desktop_qt in ((f"{major}.{minor - 1}.0", None), (f"{major}.{minor}.0", "/tmp/extra")):
-                folder = qt_named(root, work, version)
-                print(f"a Qt named {version} in front of the userland's:")
+            for version, broken, on_desktop_qt in ((f"{major}.{minor - 1}.0", False, None),
+                                                   (f"{major}.{minor}.0", False, "/tmp/extra"),
+                                                   (f"{major}.{minor}.0", True, None)):
+                folder = qt_named(root, work, version, broken)
+                print(f"a Qt named {version} in front of the userland's{', its Widgets cut short' if broken else ''}:")
                 check_setup(root, tree, x, work, ("LD_LIBRARY_PATH=/tmp/extra",), on_desktop_qt, folder)
                 shutil.rmtree(folder)
         else:
