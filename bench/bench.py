@@ -19,6 +19,7 @@ readied box on or off (core/interfaces/BenchSwitch.h), which the shipped build n
 """
 
 import argparse
+import contextlib
 import copy
 import os
 import platform
@@ -184,6 +185,150 @@ def big_medium(medium, folder):
         for i in range(BIG_ARCHIVE_FILES):
             bigger.writestr(f"data/block{i:02}.bin", os.urandom(BIG_ARCHIVE_FILE_BYTES))
     return folder
+
+
+# --- the slow medium ---------------------------------------------------------
+# The medium's tree served by bench/slowfs with a drive's figures, cold: the
+# page cache dropped before each run, and the system's side (Wine, and the
+# desktop's Qt where Setup runs on it) warmed again by a run from the local
+# copy, as on a desktop that is up and running when the disc goes in. Each run
+# mounts the tree anew, and slowfs's account of that mount gives what it read.
+
+COLD_PROFILES = ["cd24", "dvd16", "usb2"]
+COLD_STARTS = 5
+WITHOUT_SYSTEM_QT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e_unpack",
+                                 "without_system_qt.sh")
+
+
+def drop_caches():
+    os.sync()
+    with open("/proc/sys/vm/drop_caches", "w") as f:
+        f.write("3\n")
+
+
+def stop_programs_in(folder):
+    """Ends the programs still running from folder: Setup outlives the autorun.sh that started it, which is
+    what the harness ends."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                exe = os.readlink(f"/proc/{entry}/exe")
+            except OSError:
+                continue
+            if exe.startswith(folder + "/"):
+                try:
+                    os.kill(int(entry), 9)
+                except ProcessLookupError:
+                    pass
+
+
+class SlowMount:
+    """The folder served by slowfs with a profile's figures at a mount point of its own, for one run."""
+
+    def __init__(self, slowfs, profile, folder, mount):
+        self.slowfs, self.profile, self.folder, self.mount = slowfs, profile, folder, mount
+        self.account_file = mount + ".account"
+
+    def __enter__(self):
+        os.makedirs(self.mount, exist_ok=True)
+        if os.path.exists(self.account_file):
+            os.remove(self.account_file)
+        self.process = subprocess.Popen([self.slowfs, "--profile", self.profile, "--account", self.account_file,
+                                         self.folder, self.mount, "-f"], stderr=subprocess.PIPE, text=True)
+        deadline = time.monotonic() + 30
+        while not os.path.ismount(self.mount):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise BenchError(f"slowfs did not mount {self.folder}: {self.process.stderr.read().strip()}")
+            time.sleep(0.02)
+        return self
+
+    def __exit__(self, *_):
+        deadline = time.monotonic() + 60
+        while True:
+            stop_programs_in(self.mount)
+            if subprocess.run(["fusermount3", "-u", self.mount], capture_output=True).returncode == 0:
+                break
+            if time.monotonic() > deadline:
+                subprocess.run(["fusermount3", "-u", "-z", self.mount], capture_output=True)
+                break
+            time.sleep(0.1)
+        self.process.wait(timeout=60)
+
+    def account(self):
+        with open(self.account_file) as f:
+            return {name: int(value) for name, value in (line.split() for line in f)}
+
+
+def cold_runs(harness, slowfs, profile, tree, work, command, starts):
+    """command(folder) started in turns from the local copy (warming the system's side) and from the slow
+    medium, after the caches were dropped; the samples of the slow runs with what slowfs read for each."""
+    samples = {}
+    for i in range(starts + 1):  # the first run is not counted: it sets up whatever runs once
+        drop_caches()
+        harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, *command(tree))
+        stop_programs_in(tree)
+        with SlowMount(slowfs, profile, tree, os.path.join(work, f"slow-{profile}")) as slow:
+            taken = harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, *command(slow.mount))
+        if i == 0:
+            continue
+        merge(samples, taken)
+        merge(samples, {name: [value] for name, value in slow.account().items()})
+    return samples
+
+
+def cold_cells(samples):
+    return [spread(samples["mapped_ns"], lambda ns: ns / 1e9, "s", 2),
+            spread(samples["bytes"], lambda b: b / 1e6, "MB", 2),
+            spread(samples["reads"], lambda n: n, "", 0).replace(" (", " reads ("),
+            spread(samples["jumps"], lambda n: n, "", 0).replace(" (", " jumps (")]
+
+
+def measure_cold(harness, slowfs, medium, arch, wine_setup, work):
+    """Rows for each drive: the Linux launcher on the desktop's Qt, on the medium's (the system's hidden), and
+    Setup.exe under Wine, each from the same medium tree."""
+    if os.geteuid() != 0:
+        raise BenchError("the cold runs drop the page cache, which needs root")
+    tree = os.path.join(work, "cold-medium")
+    shutil.rmtree(tree, ignore_errors=True)
+    shutil.copytree(medium, tree, symlinks=True)
+    if wine_setup is not None:
+        shutil.copy2(os.path.join(wine_setup, "Setup.exe"), os.path.join(tree, "Setup.exe"))
+    launchers = [
+        ("sh autorun.sh, Setup on the desktop's Qt", harness,
+         lambda folder: ["/bin/sh", os.path.join(folder, "autorun.sh")]),
+        ("sh autorun.sh, Setup on the medium's Qt (the system's hidden)", harness,
+         lambda folder: ["/bin/sh", WITHOUT_SYSTEM_QT, "sh", os.path.join(folder, "autorun.sh")]),
+    ]
+    rows = []
+    with contextlib.ExitStack() as stack:
+        if arch is not None:
+            wine = stack.enter_context(WinePrefix(harness, arch, os.path.join(work, "cold-wine")))
+            launchers.append((f"Setup.exe ({arch}) under Wine", wine.harness,
+                              lambda folder: [wine.wine, os.path.join(folder, "Setup.exe")]))
+        for profile in COLD_PROFILES:
+            for what, runner, command in launchers:
+                print(f"    {profile}: {what}", file=sys.stderr, flush=True)
+                samples = cold_runs(runner, slowfs, profile, tree, work, command, COLD_STARTS)
+                rows.append([COLD_NAMES[profile], what, str(len(samples["mapped_ns"])), *cold_cells(samples)])
+    return rows
+
+
+COLD_NAMES = {"cd24": "24x CD", "dvd16": "16x DVD", "usb2": "USB 2 stick"}
+
+
+def cold_table(rows):
+    return markdown_table(["Medium", "Start", "Runs", "To the window mapped: median (middle half)",
+                           "Read from the medium", "Reads", "Jumps"], rows)
+
+
+COLD_NOTES = [
+    "The medium's tree served by bench/slowfs with the drive's figures (docs/cold-start.md), mounted anew for "
+    "each run; the page cache dropped before each run, then the same start run once from the local copy, so that "
+    "what the system has (Wine, the desktop's Qt) is warm and only the medium is cold. Time from starting "
+    "sh autorun.sh (or wine Setup.exe) to the X server mapping the window. Reads and bytes: what slowfs "
+    "served to the kernel (after its read-ahead of 128 KiB); jumps: reads that did not start where the last one "
+    "ended, each charged the drive's access time.",
+]
 
 
 # --- measurements ----------------------------------------------------------
@@ -534,6 +679,7 @@ MEASUREMENTS = {
     "wine-pieces": ["wine_arch", "wine_pieces"],
     "linux-pieces": ["linux_pieces"],
     "exe": ["win32"],
+    "cold": ["slowfs"],
 }
 
 
@@ -552,7 +698,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     for name in ("linux", "tools", "out"):
         parser.add_argument(f"--{name}", required=True)
-    for name in ("win32", "wine-arch", "wine-setup", "winfloor", "linux-pieces", "wine-pieces"):
+    for name in ("win32", "wine-arch", "wine-setup", "winfloor", "linux-pieces", "wine-pieces", "slowfs"):
         parser.add_argument(f"--{name}")
     parser.add_argument("--only", help="comma-separated measurements: " + ", ".join(MEASUREMENTS))
     args = parser.parse_args()
@@ -576,7 +722,7 @@ def main():
         size = os.path.getsize(os.path.join(folder, "Simulador", "bin", "ZUK.zip"))
         return f"{label} ({size / 1024:.0f} KiB)" if size < (1 << 20) else f"{label} ({size / (1 << 20):.0f} MiB)"
 
-    rows, piece_rows, failed = [], [], []
+    rows, piece_rows, cold_rows, failed = [], [], [], []
 
     def attempt(what, measure, *measure_args, into=rows):
         print(f"  {what} ...", file=sys.stderr, flush=True)
@@ -618,6 +764,9 @@ def main():
         if "linux-pieces" in run:
             attempt("Pieces of the readied box", measure_linux_pieces, harness, medium, args.linux_pieces, chosen,
                     os.path.join(work, "linux-pieces"), into=piece_rows)
+        if "cold" in run:
+            attempt("From a slow medium, cold", measure_cold, harness, args.slowfs, medium, args.wine_arch,
+                    args.wine_setup, work, into=cold_rows)
     if "exe" in run:
         attempt("Setup.exe", measure_windows_program, os.path.join(args.win32, "Setup.exe"))
 
@@ -628,6 +777,9 @@ def main():
     report = ["# Setup benchmark", "", *[f"- {line}" for line in about]]
     if rows:
         report += ["", *table(rows), "", *[f"- {note}" for note in notes]]
+    if cold_rows:
+        report += ["", "## From a slow medium, cold", "", *cold_table(cold_rows), "",
+                   *[f"- {note}" for note in COLD_NOTES]]
     if piece_rows:
         report += ["", "## Pieces", "", *pieces_table(piece_rows), "", *[f"- {note}" for note in PIECE_NOTES]]
     text = "\n".join(report) + "\n"

@@ -12,7 +12,9 @@
 #   ZUK_JOBS        parallel build jobs (default: 2)
 #   ZUK_BENCH_ONLY  some measurements alone, comma-separated (bench.py's --only:
 #                   paint, click, unpack, unzip, wine, wine-pieces, linux-pieces,
-#                   exe); only the builds they need are made
+#                   exe, cold); only the builds they need are made
+# cold (the start from a slow medium, bench/slowfs) runs as root: it drops
+# the page cache before each run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZUK_BUILD_DIR:-$top/build}
@@ -32,7 +34,7 @@ runs() {
 packages=(
     cmake ninja-build g++ libc6-dev pkg-config qt6-base-dev libgl-dev zip unzip imagemagick
     xvfb libx11-dev libxtst-dev libxdamage-dev
-    g++-mingw-w64-i686 g++-mingw-w64-x86-64 python3 python3-pefile wine wine64
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64 python3 python3-pefile wine wine64 libfuse3-dev fuse3
 )
 # Setup.exe ships as an i686 program: Wine runs it with its i386 half where the
 # machine runs 32-bit code; elsewhere the x86_64 build of the same sources is
@@ -71,14 +73,14 @@ build_with() {  # build_with <source> <folder> <cmake --build args> -- <cmake co
 
 build_with "$top" "$build/bench-linux" --target Setup demo_medium -- -DZUK_TESTS=OFF
 build_with "$top/bench" "$build/bench-tools" --
-args=(--linux "$build/bench-linux" --tools "$build/bench-tools" --out "$build/bench")
+args=(--linux "$build/bench-linux" --tools "$build/bench-tools" --out "$build/bench" --slowfs "$build/bench-tools/slowfs")
 [ -z "$only" ] || args+=(--only "$only")
 if runs exe; then
     build_with "$top" "$build/bench-win32" --target Setup -- -DZUK_TESTS=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake"
     args+=(--win32 "$build/bench-win32")
 fi
-if runs wine; then
+if runs wine cold; then
     wine_setup="$build/bench-win32"
     if [ "$wine_arch" != i686 ]; then
         wine_setup="$build/bench-win-$wine_arch"
@@ -104,7 +106,7 @@ if runs wine-pieces; then
         -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-$wine_arch.cmake"
     args+=(--wine-pieces "$build/bench-win-$wine_arch-pieces")
 fi
-runs wine wine-pieces && args+=(--wine-arch "$wine_arch")
+runs wine wine-pieces cold && args+=(--wine-arch "$wine_arch")
 
 # The system's own interpreter, which the Debian python packages belong to.
 exec /usr/bin/python3 "$top/bench/bench.py" "${args[@]}"

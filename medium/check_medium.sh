@@ -77,7 +77,15 @@ check "Setup finds the medium's Qt through its run path and qt.conf" setup_finds
 licence_listed() { # PATH-ON-THE-MEDIUM
     grep -qF "  $1  (pacote " "$medium/Licenças/LEIA-ME.txt"
 }
-for path in $(cd "$medium" && find lib -type f | sort); do
+desktop_setup=$(sed -n 's|^desktop_setup=\$here/||p' "$medium/autorun.sh")
+desktop_setup_alone() {
+    [ -n "$desktop_setup" ] && test -f "$medium/$desktop_setup" -a -x "$medium/$desktop_setup" &&
+        ! objdump -p "$medium/$desktop_setup" 2>/dev/null | grep -qE '^ *(RPATH|RUNPATH) ' &&
+        test ! -e "$(dirname "$medium/$desktop_setup")/qt.conf" &&
+        test -z "$(find "$(dirname "$medium/$desktop_setup")" -mindepth 1 ! -name "${desktop_setup##*/}")"
+}
+check "the launcher for the desktop's Qt, $desktop_setup, has no run path and nothing beside it" desktop_setup_alone
+for path in $(cd "$medium" && find lib -type f ! -path "$desktop_setup" | sort); do
     check "$path: plain file with its package and licence in Licenças/LEIA-ME.txt" licence_listed "$path"
 done
 check "lib/ holds no links, which a FAT stick could not keep" test -z "$(find "$medium/lib" -type l)"

@@ -12,7 +12,7 @@ build=${ZUK_BUILD_DIR:-$top/build}
 # here is made again, or reported as skipped, by its tests.
 userlands=${ZUK_USERLAND_CACHE:-/var/cache/zukora-userlands}
 making=()
-releases=(bullseye trixie)
+releases=(bullseye trixie trixie-qt)
 # Where the kernel does not run 32-bit x86 code itself, the i686 set runs
 # the medium's i686 programs in an i386 userland with Wine, emulated
 # (tests/wine_i686); ZUK_I386_EMULATED=1 asks for that on any machine.

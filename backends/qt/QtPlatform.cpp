@@ -1,11 +1,18 @@
 #include "backends/qt/QtPlatform.h"
 
+#include "libs/posix/ProgramFolder.h"
 #include "backends/posix/PosixSystem.h"
 #include "backends/qt/LauncherMessageBox.h"
 
 namespace zuk {
 
-std::string QtPlatform::ApplicationFolder() { return LauncherFolder(); }
+// The medium's root: the running program's folder, or the folder that many
+// levels above it for the launcher built for the desktop's Qt.
+std::string QtPlatform::ApplicationFolder() {
+    std::string folder = LauncherFolder();
+    for (int level = 0; level < foldersBelowMedium_; ++level) folder = ParentFolder(folder);
+    return folder;
+}
 
 std::int32_t QtPlatform::LaunchProgram(const std::string& commandLine, int windowStyle) {
     return LaunchCommandLine(commandLine, windowStyle);

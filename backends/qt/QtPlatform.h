@@ -10,7 +10,10 @@ namespace zuk {
 
 class QtPlatform : public Platform {
 public:
-    explicit QtPlatform(QWidget* owner = nullptr) : owner_(owner) {}
+    // foldersBelowMedium: how far below the medium's root the running
+    // program lies (0 for Setup at the root).
+    explicit QtPlatform(QWidget* owner = nullptr, int foldersBelowMedium = 0)
+        : owner_(owner), foldersBelowMedium_(foldersBelowMedium) {}
 
     std::string ApplicationFolder() override;
     std::int32_t LaunchProgram(const std::string& commandLine, int windowStyle) override;
@@ -20,6 +23,7 @@ public:
 
 private:
     QWidget* owner_;
+    int foldersBelowMedium_;
 };
 
 }  // namespace zuk

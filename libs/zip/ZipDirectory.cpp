@@ -9,6 +9,10 @@
 namespace zuk::zip {
 
 void MemorySource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+    // An empty span may hold a null pointer (an empty central directory is
+    // read into an empty vector), which memcpy must not be given even for
+    // no bytes at all.
+    if (into.empty()) return;
     std::memcpy(into.data(), bytes_.data() + offset, into.size());
 }
 

@@ -25,6 +25,8 @@ here=${0%/*}
 [ "$here" != "$0" ] || here=.
 here=$(cd "$here" && pwd)
 setup=$here/Setup
+# The Setup that runs, as the choice of Qt below makes it.
+run=$setup
 
 # The systems that Setup runs on, and the C library it needs at the least,
 # which the check below compares with the system's.
@@ -36,7 +38,7 @@ setup_reported=70
 
 show_error() { # TEXT
     sh "$here/Utils/show-message" --error "$title" "Não foi possível iniciar o programa Setup desta mídia:
-$setup
+$run
 
 $1"
 }
@@ -79,24 +81,113 @@ $needs"
     ;;
 esac
 
+# Which Qt Setup runs on is decided here, and nowhere else. The desktop's own
+# Qt 6 is taken when it can run Setup:
+# - libQt6Core, libQt6Gui and libQt6Widgets are where the loader finds them
+#   for a program without a run path (the first folder of LD_LIBRARY_PATH
+#   that holds each, else the system's library cache), all three in one
+#   folder;
+# - libQt6Core's file is named for its version, 6.MINOR[.PATCH], with MINOR
+#   at least the minor version of the Qt that Setup is built with (built_qt;
+#   the build writes it and desktop_setup into this file);
+# - that Qt's plugin folder, qt6/plugins beside its libraries (where Debian,
+#   Ubuntu, Fedora, openSUSE and Arch put it), holds the platform plugin of
+#   the session: "wayland" where a Wayland compositor is named
+#   (WAYLAND_DISPLAY, or XDG_SESSION_TYPE=wayland), "xcb" otherwise.
+# Then the launcher built for the desktop's Qt runs (desktop_setup: the same
+# program, with no run path and no qt.conf beside it, bound at its start to
+# every symbol it uses), on the desktop's libraries and plugins only; should
+# the loader refuse it after all (status 127: a library or a symbol missing),
+# Setup runs instead. Otherwise Setup runs on the Qt that the medium brings in
+# lib/, which its run path and qt.conf name. Never a mix: each finds only its
+# own Qt. Nothing is read from the medium for the choice. The user's
+# environment is not changed for either; the programs that Setup starts see
+# it as it is.
+built_qt=@ZUK_QT_VERSION@
+desktop_setup=$here/@ZUK_DESKTOP_QT_SETUP@
+ldconfig=
+for tool in /sbin/ldconfig /usr/sbin/ldconfig "$(command -v ldconfig 2>/dev/null)"; do
+    [ -n "$tool" ] && [ -x "$tool" ] && { ldconfig=$tool; break; }
+done
+library_file() { # SONAME: where the loader finds it for a program without a run path
+    set -f
+    old_ifs=$IFS
+    IFS=':;'
+    for folder in ${LD_LIBRARY_PATH-}; do
+        if [ -n "$folder" ] && [ -f "$folder/$1" ]; then
+            IFS=$old_ifs
+            set +f
+            printf '%s\n' "$folder/$1"
+            return 0
+        fi
+    done
+    IFS=$old_ifs
+    set +f
+    [ -n "$ldconfig" ] || return 1
+    # "	libQt6Core.so.6 (libc6,x86-64) => /usr/lib/x86_64-linux-gnu/libQt6Core.so.6"
+    "$ldconfig" -p 2>/dev/null | while IFS= read -r line; do
+        line=${line#"${line%%[! 	]*}"}
+        case $line in "$1 (libc6,x86-64"*") => /"*)
+            printf '%s\n' "${line#*) => }"
+            break
+            ;;
+        esac
+    done
+}
+desktop_qt_fits() {
+    [ -f "$desktop_setup" ] || return 1
+    qt_folder=
+    for part in Core Gui Widgets; do
+        found=$(library_file "libQt6$part.so.6")
+        [ -n "$found" ] && [ -f "$found" ] || return 1
+        [ -z "$qt_folder" ] || [ "${found%/*}" = "$qt_folder" ] || return 1
+        qt_folder=${found%/*}
+    done
+    core=$(readlink -f "$qt_folder/libQt6Core.so.6") || return 1
+    version=${core##*/libQt6Core.so.}
+    case $version in 6.[0-9]*) ;; *) return 1 ;; esac
+    minor=${version#6.}
+    minor=${minor%%.*}
+    built_minor=${built_qt#6.}
+    built_minor=${built_minor%%.*}
+    case $minor$built_minor in '' | *[!0-9]*) return 1 ;; esac
+    [ "${built_qt%%.*}" = 6 ] && [ "$minor" -ge "$built_minor" ] || return 1
+    platforms=${core%/*}/qt6/plugins/platforms
+    if [ -n "${WAYLAND_DISPLAY-}" ] || [ "${XDG_SESSION_TYPE-}" = wayland ]; then
+        [ -f "$platforms/libqwayland-generic.so" ] || [ -f "$platforms/libqwayland.so" ]
+    else
+        [ -f "$platforms/libqxcb.so" ]
+    fi
+}
+if desktop_qt_fits; then
+    run=$desktop_setup
+fi
+
 # Setup's standard error goes to a file, so that its last words can be shown
 # when it fails to start, and is passed on once Setup has ended. The file is
 # unlinked at once and read back through a second descriptor, so nothing is
 # left behind however this script ends. The programs that Setup starts
 # inherit that file, not a pipe that would keep this script waiting for them.
-said=
-if errors=$(mktemp "${TMPDIR:-/tmp}/zukora-setup.XXXXXX" 2>/dev/null) &&
-    exec 3>"$errors" 4<"$errors"; then
-    rm -f "$errors"
-    "$setup" "$@" 2>&3 3>&- 4<&-
-    status=$?
-    said=$(cat <&4)
-    exec 3>&- 4<&-
-    [ -z "$said" ] || printf '%s\n' "$said" >&2
-else
-    [ -z "$errors" ] || rm -f "$errors"
-    "$setup" "$@"
-    status=$?
+start_setup() {
+    said=
+    if errors=$(mktemp "${TMPDIR:-/tmp}/zukora-setup.XXXXXX" 2>/dev/null) &&
+        exec 3>"$errors" 4<"$errors"; then
+        rm -f "$errors"
+        "$run" "$@" 2>&3 3>&- 4<&-
+        status=$?
+        said=$(cat <&4)
+        exec 3>&- 4<&-
+        [ -z "$said" ] || printf '%s\n' "$said" >&2
+    else
+        [ -z "$errors" ] || rm -f "$errors"
+        "$run" "$@"
+        status=$?
+    fi
+}
+start_setup "$@"
+if [ "$status" -eq 127 ] && [ "$run" = "$desktop_setup" ]; then
+    run=$setup
+    start_setup "$@"
 fi
 
 case $status in

@@ -3,6 +3,9 @@
 
 - Setup, stripped: its debug data stays in the build (DEBUG_FOLDER/Setup.debug,
   which the stripped program names through its .gnu_debuglink);
+- the same launcher built for the desktop's own Qt, stripped the same way, at
+  PLACE in lib/ (DESKTOP_SETUP, when given; its debug data in
+  DEBUG_FOLDER/Setup-desktop-qt.debug);
 - lib/: every library that Setup and the chosen Qt plugins load, as found on
   the build machine, except those of exclude-libraries.txt; each a plain file
   under its soname (no links: a copy on a FAT stick keeps them), found by
@@ -15,7 +18,7 @@
 
 It owns those paths on the medium and makes them anew on every run.
 
-usage: bring_qt.py SETUP MEDIUM DEBUG_FOLDER QT_PLUGINS QT_TRANSLATIONS
+usage: bring_qt.py SETUP MEDIUM DEBUG_FOLDER QT_PLUGINS QT_TRANSLATIONS [DESKTOP_SETUP PLACE]
 """
 
 import fnmatch
@@ -90,10 +93,11 @@ def copy_file(source, target, mode=0o644):
     os.chmod(target, mode)
 
 
-def strip_setup(setup, medium, debug_folder):
+def strip_setup(setup, medium, debug_folder, place="Setup", debug_name="Setup.debug"):
     os.makedirs(debug_folder, exist_ok=True)
-    debug = os.path.join(debug_folder, "Setup.debug")
-    target = os.path.join(medium, "Setup")
+    debug = os.path.join(debug_folder, debug_name)
+    target = os.path.join(medium, place)
+    os.makedirs(os.path.dirname(target), exist_ok=True)
     subprocess.run(["objcopy", "--only-keep-debug", setup, debug], check=True)
     subprocess.run(["objcopy", "--strip-all", f"--add-gnu-debuglink={debug}", setup, target], check=True)
     os.chmod(target, 0o755)
@@ -176,9 +180,12 @@ def write_licences(shipped, folder):
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) not in (6, 8):
         sys.exit(__doc__)
-    setup, medium, debug_folder, plugins, translations = sys.argv[1:]
+    setup, medium, debug_folder, plugins, translations = sys.argv[1:6]
+    desktop_setup, desktop_place = sys.argv[6:8] if len(sys.argv) == 8 else (None, None)
+    if desktop_place is not None and not desktop_place.startswith(LIB + "/"):
+        fail(f"the launcher for the desktop's Qt must lie in {LIB}/, not at {desktop_place}")
     for owned in (LIB, LICENCES, "qt.conf", "Setup"):
         path = os.path.join(medium, owned)
         if os.path.isdir(path) and not os.path.islink(path):
@@ -212,6 +219,8 @@ def main():
         fail(f"no Portuguese translation of Qt in {translations} (package qt6-translations-l10n)")
 
     copy_file(os.path.join(HERE, "qt.conf"), os.path.join(medium, "qt.conf"))
+    if desktop_setup is not None:
+        strip_setup(desktop_setup, medium, debug_folder, desktop_place, "Setup-desktop-qt.debug")
     write_licences(shipped, os.path.join(medium, LICENCES))
 
 

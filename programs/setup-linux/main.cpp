@@ -17,6 +17,13 @@
 #include "backends/qt/QtShellOps.h"
 #include "backends/qt/ToolkitTranslations.h"
 
+// How far below the medium's root this build of Setup lies: 0 for Setup at
+// the root, which runs on the medium's Qt; the build for the desktop's own Qt
+// says where it lies (programs/setup-linux/CMakeLists.txt).
+#ifndef ZUK_FOLDERS_BELOW_MEDIUM
+#define ZUK_FOLDERS_BELOW_MEDIUM 0
+#endif
+
 int main(int argc, char* argv[]) {
     zuk::OwnQtPluginsOnly ownPlugins;
     zuk::QtPlatformFallback platforms;
@@ -39,7 +46,7 @@ int main(int argc, char* argv[]) {
     }
     const zuk::Menu& menu = *read;
     zuk::QtForm1Window window(menu);
-    zuk::QtPlatform platform(&window);
+    zuk::QtPlatform platform(&window, ZUK_FOLDERS_BELOW_MEDIUM);
     // The folder dialog and the wait for the unzip tool come only with an
     // unpacking, whose question follows: the box of the unpacking button
     // that is at work (the disabled one) is readied while the launcher waits

@@ -90,6 +90,33 @@ def as_ppm(path):
 
 
 
+def client_mismatches(screen, left, top, background):
+    """The window's client pixels (at left, top of the screen grab, a PPM's width, height and bytes)
+    that differ from what it must show: row 0 the picture's border line, below it the picture of
+    background (a PPM's fields) from its eighth column, outside the buttons."""
+    sw, _, shot = screen
+    pw, _, picture = background
+
+    def at_screen(x, y):
+        i = ((top + y) * sw + left + x) * 3
+        return shot[i:i + 3]
+
+    def in_picture(x, y):
+        i = (y * pw + x) * 3
+        return picture[i:i + 3]
+
+    buttons = [pixels(name) for name in BUTTON_TWIPS]
+    border = at_screen(0, 0)
+    mismatches = [(x, 0) for x in range(CLIENT_W) if at_screen(x, 0) != border]
+    for y in range(1, CLIENT_H):
+        for x in range(CLIENT_W):
+            if any(l <= x < l + w and t <= y < t + h for l, t, w, h in buttons):
+                continue
+            if at_screen(x, y) != in_picture(x + 7, y - 1):
+                mismatches.append((x, y))
+    return mismatches
+
+
 def read_calls(log):
     """The calls that the recorders wrote to log, oldest first, as (program, [arguments])."""
     with open(log, "rb") as f:
@@ -275,29 +302,9 @@ class SetupOnX(unittest.TestCase):
         """Row 0 is the picture's border line; below it the picture from its eighth column."""
         shot = os.path.join(self.root, "shot.png")
         self.x.screenshot(shot)
-        sw, _, screen = as_ppm(shot)
-        pw, ph, picture = as_ppm(BACKGROUND)
-        self.assertEqual((pw, ph), (363, 482))
-
-        def at_screen(x, y):
-            i = ((setup.top + y) * sw + setup.left + x) * 3
-            return screen[i:i + 3]
-
-        def in_picture(x, y):
-            i = (y * pw + x) * 3
-            return picture[i:i + 3]
-
-        buttons = [pixels(name) for name in BUTTON_TWIPS]
-        border = at_screen(0, 0)
-        for x in range(CLIENT_W):
-            self.assertEqual(at_screen(x, 0), border, f"border line at column {x}")
-        mismatches = []
-        for y in range(1, CLIENT_H):
-            for x in range(CLIENT_W):
-                if any(l <= x < l + w and t <= y < t + h for l, t, w, h in buttons):
-                    continue
-                if at_screen(x, y) != in_picture(x + 7, y - 1):
-                    mismatches.append((x, y))
+        background = as_ppm(BACKGROUND)
+        self.assertEqual(background[:2], (363, 482))
+        mismatches = client_mismatches(as_ppm(shot), setup.left, setup.top, background)
         self.assertEqual(mismatches[:10], [], f"{len(mismatches)} client pixels differ from the picture")
 
     def test_missing_installer_ends_setup_through_the_error_report(self):

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The demo disc on Linux as a desktop reads it: the image's Rock Ridge tree,
 extracted read-only, started through its autorun.sh; every button, with the
-disc's own programs behind them, and autorun.sh's message when the medium
+disc's own programs behind them, on this machine's Qt (the one Setup is built
+with, which autorun.sh takes), and autorun.sh's message when the medium
 does not let programs run (mounted noexec). The same on a desktop without Qt
 (without_system_qt.sh): Setup runs on the Qt that the medium brings, from the
 disc and from a copy on the local disk, and autorun.sh's message window says
@@ -160,13 +161,24 @@ class DiscTest(unpack_on_x.UnpackTest):
         self.assertEqual([f for f in qt if not f.startswith(case.path("lib") + "/")], [],
                          "Setup loaded Qt from outside the medium")
 
-    def play_every_button(self, case, prefix=(), env=None, lang=None, answers=("Yes", "No")):
-        """Every button of Setup started through the case's autorun.sh, with the medium's own programs."""
+    def assert_runs_on_the_systems_qt(self, case, pid):
+        """The launcher for the desktop's Qt, on the system's Qt libraries and plugins, nothing of the medium's."""
+        files = mapped_files(pid)
+        libs, _ = system_qt()
+        qt = sorted(f for f in files if os.path.basename(f).startswith("libQt6") or "/plugins/" in f)
+        self.assertIn(os.path.join(libs, "qt6/plugins/platforms/libqxcb.so"), qt)
+        self.assertEqual([f for f in qt if not f.startswith(libs + "/")], [], "Setup loaded Qt from outside the system's")
+        self.assertEqual(sorted(f for f in files if f.startswith(case.medium + "/")), [case.path("lib/desktop-qt/Setup")],
+                         "the launcher for the desktop's Qt loaded files of the medium")
+
+    def play_every_button(self, case, prefix=(), env=None, lang=None, answers=("Yes", "No"), program="Setup"):
+        """Every button of Setup started through the case's autorun.sh, with the medium's own programs;
+        program: the medium's file that autorun.sh must run."""
         before = desktop.snapshot(case.medium)
         setup = DiscLauncher(self.session, case, prefix, env, lang)
         self.launchers.append(setup)
         setup.attach()
-        self.assertEqual(os.readlink(f"/proc/{setup.pid}/exe"), case.path("Setup"))
+        self.assertEqual(os.readlink(f"/proc/{setup.pid}/exe"), case.path(program))
 
         expected = []
         for button, call in [
@@ -212,7 +224,9 @@ class DiscTest(unpack_on_x.UnpackTest):
         case = self.disc_case()
         self.assertFalse(any(mode[1] & 0o222 for mode in desktop.snapshot(case.medium).values() if mode[0] == "file"),
                          "read-only")
-        self.play_every_button(case)
+        # This machine's Qt is the one Setup is built with, with its X11 plugin: autorun.sh takes it.
+        setup = self.play_every_button(case, program="lib/desktop-qt/Setup")
+        self.assert_runs_on_the_systems_qt(case, setup.pid)
 
     def test_every_button_without_the_systems_qt(self):
         prefix = self.without_system_qt()

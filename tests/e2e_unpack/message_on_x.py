@@ -128,9 +128,9 @@ class MessageTest(unittest.TestCase):
         # the helper hands it over: a file's last line); and the text cut at its first "&", to show
         # that the comparison sees a difference in the text.
         for text, same in [(TEXT + "\n", True), (TEXT[:TEXT.index("&")] + "\n", False)]:
-            reference = subprocess.Popen([xmessage, "-center", "-title", "Reference", "-xrm", "*international: true",
-                                          text], env=self.session.env, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL)
+            reference = subprocess.Popen([xmessage, "-center", "-title", "Reference", "-default", "okay",
+                                          "-xrm", "*international: true", text], env=self.session.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.helpers.append(reference)
             other = wait_for("the reference window", lambda: (self.session.windows_named("^Reference$") or [None])[0],
                              20)
@@ -139,6 +139,24 @@ class MessageTest(unittest.TestCase):
             reference.terminate()
             reference.wait(timeout=10)
             wait_for("the reference window to close", lambda: not self.session.windows_named("^Reference$"), 10)
+
+    def test_xmessage_closes_on_return(self):
+        """Return alone closes the window and show-message returns: its button is the default one."""
+        xmessage = shutil.which("xmessage")
+        if xmessage is None:
+            self.skipTest("xmessage is not installed here")
+        self.show("xmessage", xmessage)
+        helper = self.helpers[-1]
+        window = wait_for("the message window", lambda: (self.session.windows_named(f"^{TITLE}$") or [None])[0])
+        self.picture(window)  # drawn, so that it takes keys
+        self.session.keys(window, "Return")
+        try:
+            wait_for("show-message to return after Return", lambda: helper.poll() is not None)
+        except AssertionError as error:
+            still = "still shown" if self.session.windows_named(f"^{TITLE}$") else "gone"
+            raise AssertionError(f"{error}; the message window is {still}") from None
+        self.assertEqual(helper.returncode, 0)
+        self.assertEqual(self.session.windows_named(f"^{TITLE}$"), [])
 
     def picture(self, window):
         """The window's pixels once it is drawn: two grabs in a row alike, not of one colour."""

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The medium's Setup on a Wayland desktop with no X server at all: weston's
 headless back end, a session bus and the accessibility bus of the test's own.
-Started through the medium's autorun.sh, Setup must come up natively on the
-Wayland platform plugin that the medium brings (no X11 plugin loaded), keep
+Started through the medium's autorun.sh, Setup must come up natively on a
+Wayland platform plugin (no X11 plugin loaded): the system's, on the system's
+Qt (this machine's, which Setup is built with), and with the system's Qt
+hidden (without_system_qt.sh), the one that the medium brings; keep
 its window's size, and its buttons, pressed through the accessibility bus as
 a screen reader's user presses them, must start their programs with the
 user's environment as it was.
@@ -25,6 +27,15 @@ from setup_on_x import CLIENT_H, CLIENT_W  # noqa: E402
 
 MEDIUM = None
 SOCKET = "zuk-wayland"
+WITHOUT_SYSTEM_QT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "without_system_qt.sh")
+
+
+def system_qt_plugins():
+    """The plugin folder of the system's Qt: qt6/plugins beside its libraries."""
+    out = subprocess.run(["/sbin/ldconfig", "-p"], capture_output=True, text=True, check=True).stdout
+    core = next(line.split(" => ")[1] for line in out.splitlines() if line.strip().startswith("libQt6Core.so.6 (")
+                and "x86-64" in line)
+    return os.path.join(os.path.dirname(os.path.realpath(core)), "qt6", "plugins")
 
 
 class WaylandDesktop(desktop.Desktop):
@@ -76,20 +87,29 @@ class WaylandTest(unittest.TestCase):
 
     def test_setup_runs_natively_and_its_buttons_work(self):
         # The user's QT_QPA_PLATFORM: none (Setup takes Wayland for the session), or Wayland asked.
-        for asked in (None, "wayland"):
-            with self.subTest(QT_QPA_PLATFORM=asked or "unset"):
-                open(self.log, "wb").close()
-                open(self.log + ".platform", "wb").close()
-                self.play(asked)
+        for qt in ("the system's", "the medium's"):
+            prefix = ()
+            if qt == "the medium's":
+                probe = subprocess.run(["sh", WITHOUT_SYSTEM_QT, "true"], capture_output=True, text=True)
+                if probe.returncode == 77:
+                    print(f"skipped on the medium's Qt: the system's cannot be hidden here: {probe.stderr.strip()}")
+                    continue
+                self.assertEqual(probe.returncode, 0, probe.stderr)
+                prefix = ("sh", WITHOUT_SYSTEM_QT)
+            for asked in (None, "wayland"):
+                with self.subTest(qt=qt, QT_QPA_PLATFORM=asked or "unset"):
+                    open(self.log, "wb").close()
+                    open(self.log + ".platform", "wb").close()
+                    self.play(asked, prefix)
 
-    def play(self, asked):
+    def play(self, asked, prefix):
         env = {**self.session.env, "PATH": f"{self.bin}:/usr/bin:/bin"}
         if asked is not None:
             env["QT_QPA_PLATFORM"] = asked
         self.assertNotIn("DISPLAY", env)
         output = open(os.path.join(self.folder, "output.txt"), "w+")
         self.addCleanup(output.close)
-        autorun = subprocess.Popen(["sh", os.path.join(MEDIUM, "autorun.sh")], env=env, cwd="/",
+        autorun = subprocess.Popen([*prefix, "sh", os.path.join(MEDIUM, "autorun.sh")], env=env, cwd="/",
                                    stdout=output, stderr=subprocess.STDOUT)
 
         def stop():
@@ -98,7 +118,11 @@ class WaylandTest(unittest.TestCase):
                 autorun.wait(timeout=10)
         self.addCleanup(stop)
 
-        setup = os.path.join(MEDIUM, "Setup")
+        # On the system's Qt, the launcher built for it; else Setup, on the medium's.
+        if prefix:
+            setup, plugin = os.path.join(MEDIUM, "Setup"), os.path.join(MEDIUM, "lib/qt6/plugins")
+        else:
+            setup, plugin = os.path.join(MEDIUM, "lib/desktop-qt/Setup"), system_qt_plugins()
 
         def setup_pid():
             if autorun.poll() is not None:
@@ -113,7 +137,7 @@ class WaylandTest(unittest.TestCase):
         with open(f"/proc/{pid}/maps") as f:
             mapped = {line.split(None, 5)[5] for line in f.read().splitlines() if len(line.split(None, 5)) == 6}
         platforms = sorted(path for path in mapped if "/plugins/platforms/" in path)
-        self.assertEqual(platforms, [os.path.join(MEDIUM, "lib/qt6/plugins/platforms/libqwayland-generic.so")])
+        self.assertEqual(platforms, [os.path.join(plugin, "platforms/libqwayland-generic.so")])
 
         [frame] = wait_for("the Zukora window on the accessibility bus",
                            lambda: [window for role, label, window in app.windows() if label == "Zukora"])

@@ -47,6 +47,33 @@ TEST(ZipDirectory, ReadsEveryEntryAndFindsItsDataThroughTheLocalHeader) {
     EXPECT_EQ(files[1], (std::pair<std::string, std::string>{"Müsica.txt", "cp437"}));
 }
 
+// A read of no bytes, wherever it falls and whatever the spans hold (null
+// pointers where nothing is held), reads nothing and touches nothing. Under
+// UndefinedBehaviorSanitizer (medium_unzip_ubsan_tests) a null pointer handed
+// on to memcpy ends the test.
+TEST(ZipDirectory, AReadOfNoBytesFromMemoryDoesNothing) {
+    const std::vector<std::uint8_t> held = {1, 2, 3};
+    std::vector<std::uint8_t> target = {9, 9};
+    const struct {
+        const char* what;
+        Bytes source;
+        std::uint64_t offset;
+        std::span<std::uint8_t> into;
+    } cases[] = {
+        {"nothing held, nothing asked", Bytes(), 0, std::span<std::uint8_t>()},
+        {"nothing held, an empty piece of a buffer", Bytes(), 0, std::span(target.data(), 0)},
+        {"bytes held, at their end", Bytes(held), held.size(), std::span<std::uint8_t>()},
+        {"bytes held, at their start", Bytes(held), 0, std::span(target.data(), 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySource(c.source).ReadAt(c.offset, c.into);
+        EXPECT_EQ(target, (std::vector<std::uint8_t>{9, 9}));
+    }
+    MemorySource(Bytes(held)).ReadAt(1, std::span(target.data(), 2));
+    EXPECT_EQ(target, (std::vector<std::uint8_t>{2, 3}));
+}
+
 TEST(ZipDirectory, AnArchiveWithoutEntriesIsNoError) {
     EXPECT_TRUE(ReadDirectory(MemorySource(WriteArchive({}))).entries.empty());
 }

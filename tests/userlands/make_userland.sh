@@ -22,6 +22,10 @@
 # Prints the userland's folder. Ends with status 77 and says why when it
 # cannot be made here (no debootstrap, not root, no archive within reach).
 #
+# RELEASE is a Debian release, or trixie-qt: Debian 13 as above with its own
+# Qt 6 as a desktop has it (Widgets and the platform plugins, from its own
+# archive), which Setup runs on in place of the medium's.
+#
 # usage: make_userland.sh RELEASE CACHE
 set -u
 if [ $# -ne 2 ]; then
@@ -42,6 +46,10 @@ suite=$release arch=
 case $release in
 bullseye) extra="libglib2.0-0 libpng16-16" ;;
 trixie) extra="libglib2.0-0t64 libpng16-16t64" ;;
+trixie-qt)
+    suite=trixie
+    extra="libglib2.0-0t64 libpng16-16t64 libqt6widgets6 qt6-qpa-plugins"
+    ;;
 bookworm-i386-wine32) suite=bookworm arch=i386 ;;
 *) skip "no package list for $release" ;;
 esac
