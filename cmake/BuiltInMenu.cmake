@@ -44,12 +44,18 @@ function(zuk_medium_picture_gif out_var)
     endif()
     find_program(ZUK_CONVERT NAMES convert REQUIRED)
     set(gif "${CMAKE_CURRENT_BINARY_DIR}/medium-picture.gif")
+    set(${out_var} "${gif}" PARENT_SCOPE)
+    # One rule a folder, for all its targets.
+    get_property(made DIRECTORY PROPERTY ZUK_MEDIUM_PICTURE_GIF_MADE)
+    if(made)
+        return()
+    endif()
+    set_property(DIRECTORY PROPERTY ZUK_MEDIUM_PICTURE_GIF_MADE ON)
     add_custom_command(OUTPUT "${gif}"
         COMMAND "${ZUK_CONVERT}" "${ZUK_MEDIUM_PICTURE}" -strip -colors 256 "GIF:${gif}"
         DEPENDS "${ZUK_MEDIUM_PICTURE}"
         COMMENT "The medium's picture in 256 colours"
         VERBATIM)
-    set(${out_var} "${gif}" PARENT_SCOPE)
 endfunction()
 
 # The menu's built-in form compiled into a program (core/menu/BuiltInMenu.h);
