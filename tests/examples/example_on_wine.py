@@ -35,9 +35,9 @@ CLIENT = (320, 240)
 # [left, top, right, bottom], with the access keys marked; "" is the picture, its one-pixel frame
 # just outside the window, so that the picture fills the client area pixel for pixel.
 CONTROLS = {
-    "Read the &Guide": [59, 87, 260, 120],
-    "&Install the Tools": [59, 127, 260, 160],
-    "&Unpack the Samples": [59, 167, 260, 200],
+    "Read the &Guide": [59, 80, 260, 113],
+    "&Install the Tools": [59, 120, 260, 153],
+    "&Unpack the Samples": [59, 160, 260, 193],
     "": [-1, -1, 321, 241],
 }
 PROMPT = "Choose the folder for the samples:"

@@ -37,7 +37,7 @@ CAPTION = "Toolbox"
 CLIENT = (320, 240)
 GUIDE, INSTALL, SAMPLES = "Read the Guide", "Install the Tools", "Unpack the Samples"
 # The column of medium.toml at 96 dpi: left 892, tops 1300, 1900, 2500, 3015 x 495 twips.
-BUTTONS = {GUIDE: (59, 87, 201, 33), INSTALL: (59, 127, 201, 33), SAMPLES: (59, 167, 201, 33)}
+BUTTONS = {GUIDE: (59, 80, 201, 33), INSTALL: (59, 120, 201, 33), SAMPLES: (59, 160, 201, 33)}
 PROMPT = "Choose the folder for the samples:"
 QUESTION = "The samples are unpacked. Open the sample viewer now?"
 FOLDER = "Toolbox Samples"
@@ -91,7 +91,8 @@ class ExampleOnX(unpack_on_x.UnpackTest):
         setup = ExampleLauncher(self.session, case, env={"LD_PRELOAD": EXEC_LOG_LIBRARY, "ZUK_EXEC_LOG": exec_log})
         self.launchers.append(setup)
         setup.attach()
-        self.assertEqual(os.readlink(f"/proc/{setup.pid}/exe"), case.path("Setup"))
+        # One of the disc's two launchers, as autorun.sh chooses for this desktop's Qt.
+        self.assertIn(os.readlink(f"/proc/{setup.pid}/exe"), (case.path("Setup"), case.path("lib/desktop-qt/Setup")))
 
         def starts_of(program):
             """What each start of program (its file, or the script's) received, oldest first."""
