@@ -102,18 +102,21 @@ class Userland:
             raise RuntimeError(f"make_userland.sh {RELEASE} failed with status {made.returncode}: {made.stderr}")
         self.root = made.stdout.strip().splitlines()[-1]
         PREFIX_CACHE.mkdir(exist_ok=True)
+        said_file = self.work / "userland-namespace.txt"
+        self.said = open(said_file, "w+")
         self.namespace = subprocess.Popen(
             ["sh", str(NAMESPACE), str(EMULATOR), self.root, "--read-only",
              *[arg for path in self.binds + [str(PREFIX_CACHE)] for arg in ("--bind", path)],
              "/bin/sh", "-c", "echo up; read line"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.said, start_new_session=True)
         atexit.register(self.stop)
         answered, _, _ = select.select([self.namespace.stdout], [], [], LIMIT_S)
         if not answered:
             raise WaitTimedOut(f"timed out after {LIMIT_S:g}s waiting for the i386 userland's namespace")
         if self.namespace.stdout.readline().strip() != b"up":
             status = self.namespace.wait()
-            said = self.namespace.stderr.read().decode("utf-8", "replace").strip()
+            self.said.seek(0)
+            said = self.said.read().strip()
             if status == SKIP:
                 skip(said)
             raise RuntimeError(f"the i386 userland's namespace did not start (status {status}): {said}")
