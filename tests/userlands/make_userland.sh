@@ -111,7 +111,7 @@ fetch_emulator() {
 
 emulated=
 if [ -n "$arch" ]; then
-    echo "make_userland.sh: fetching the i386 emulator into $emulator (once)" >&2
+    [ -x "$emulator" ] || echo "make_userland.sh: fetching the i386 emulator into $emulator (once)" >&2
     fetch_emulator >>"$log" 2>&1 || { tail -n 5 "$log" >&2; skip "qemu-user cannot be fetched from the backports archive (log: $log)"; }
     if [ "${ZUK_I386_EMULATED:-}" = 1 ] || ! sh "$here/../../scripts/runs-i386.sh" 2>>"$log"; then
         emulated=1
@@ -122,11 +122,13 @@ include=$(echo $packages | tr ' ' ',')
 if [ -z "$emulated" ]; then
     debootstrap --variant=minbase ${arch:+--arch=$arch} --include="$include" "$suite" "$root.partial" "$mirror" >>"$log" 2>&1
 else
-    # The first stage unpacks, the second runs the packages' scripts, i386 programs.
+    # The first stage unpacks, the second runs the packages' scripts, i386 programs. A user
+    # namespace may make no device nodes: debootstrap is told that it runs in a container (lxc), and
+    # takes the host's /dev that the namespace binds.
     debootstrap --variant=minbase --arch="$arch" --foreign --include="$include" "$suite" "$root.partial" "$mirror" \
         >>"$log" 2>&1 &&
-        sh "$here/../wine_i686/i386_namespace.sh" "$emulator" "$root.partial" /debootstrap/debootstrap --second-stage \
-            >>"$log" 2>&1
+        container=lxc sh "$here/../wine_i686/i386_namespace.sh" "$emulator" "$root.partial" \
+            /debootstrap/debootstrap --second-stage >>"$log" 2>&1
 fi
 if [ $? -ne 0 ]; then
     tail -n 5 "$log" >&2

@@ -56,20 +56,18 @@ if [ "$qemu" != - ]; then
     printf ":zuk-i386:M::%s:%s:%s:F\n" "$magic" "$mask" "$qemu" >"$held/register" ||
         fail "$qemu cannot be registered as the i386 handler"
 fi
-echo "$binds" | while IFS= read -r path; do
-    [ -z "$path" ] || [ -d "$root$path" ] || mkdir -p "$root$path" || exit 1
-done || fail "no place for the folders to bind in $root"
-if [ -n "$read_only" ]; then
-    mount --bind "$root" "$root" && mount -o remount,bind,ro "$root" || fail "$root cannot be made read-only"
-fi
+# The mount of the userland itself, made read-only last (the mounts on it keep their own flags).
+[ -z "$read_only" ] || mount --bind "$root" "$root" || fail "$root cannot be bound"
 mount -t proc proc "$root/proc" || fail "no /proc of its own in $root"
 mount --rbind /dev "$root/dev" && mount --rbind /sys "$root/sys" || fail "/dev or /sys cannot be bound into $root"
 mount -t tmpfs -o mode=1777 zuk-tmp "$root/tmp" && mkdir "$root/tmp/.X11-unix" &&
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" || fail "no /tmp of its own in $root"
+# Each folder at its path, also below /tmp (in the own /tmp of the userland).
 echo "$binds" | while IFS= read -r path; do
     [ -n "$path" ] || continue
-    mount --rbind "$path" "$root$path" || exit 1
+    { [ -d "$root$path" ] || mkdir -p "$root$path"; } && mount --rbind "$path" "$root$path" || exit 1
 done || fail "the folders to bind cannot be bound into $root"
+[ -z "$read_only" ] || mount -o remount,bind,ro "$root" || fail "$root cannot be made read-only"
 exec chroot "$root" "$@"
 '
 

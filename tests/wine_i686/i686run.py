@@ -90,7 +90,7 @@ class Userland:
         self.work = pathlib.Path(work)
         self.binds = sorted(set(binds))
         self.commands = self.work / "userland-commands"
-        self.agent = None
+        self.namespace = None
 
     def start(self):
         made = subprocess.run(["sh", str(MAKE_USERLAND), RELEASE, str(CACHE)], stdout=subprocess.PIPE,
@@ -102,18 +102,21 @@ class Userland:
             raise RuntimeError(f"make_userland.sh {RELEASE} failed with status {made.returncode}: {made.stderr}")
         self.root = made.stdout.strip().splitlines()[-1]
         PREFIX_CACHE.mkdir(exist_ok=True)
-        self.agent = subprocess.Popen(
+        said_file = self.work / "userland-namespace.txt"
+        self.said = open(said_file, "w+")
+        self.namespace = subprocess.Popen(
             ["sh", str(NAMESPACE), str(EMULATOR), self.root, "--read-only",
              *[arg for path in self.binds + [str(PREFIX_CACHE)] for arg in ("--bind", path)],
              "/bin/sh", "-c", "echo up; read line"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.said, start_new_session=True)
         atexit.register(self.stop)
-        answered, _, _ = select.select([self.agent.stdout], [], [], LIMIT_S)
+        answered, _, _ = select.select([self.namespace.stdout], [], [], LIMIT_S)
         if not answered:
             raise WaitTimedOut(f"timed out after {LIMIT_S:g}s waiting for the i386 userland's namespace")
-        if self.agent.stdout.readline().strip() != b"up":
-            status = self.agent.wait()
-            said = self.agent.stderr.read().decode("utf-8", "replace").strip()
+        if self.namespace.stdout.readline().strip() != b"up":
+            status = self.namespace.wait()
+            self.said.seek(0)
+            said = self.said.read().strip()
             if status == SKIP:
                 skip(said)
             raise RuntimeError(f"the i386 userland's namespace did not start (status {status}): {said}")
@@ -127,7 +130,7 @@ class Userland:
         def children(pid):
             with open(f"/proc/{pid}/task/{pid}/children") as f:
                 return [int(p) for p in f.read().split()]
-        unshare = children(self.agent.pid)
+        unshare = children(self.namespace.pid)
         if len(unshare) != 1 or len(children(unshare[0])) != 1:
             raise RuntimeError(f"the namespace's processes are not as expected: {unshare}")
         return children(unshare[0])[0]
@@ -180,13 +183,13 @@ class Userland:
         subprocess.run(["cp", "-a", str(PREFIX_CACHE), str(to)], check=True, timeout=LIMIT_S)
 
     def stop(self):
-        if self.agent and self.agent.poll() is None:
-            self.agent.stdin.close()
+        if self.namespace and self.namespace.poll() is None:
+            self.namespace.stdin.close()
             try:
-                self.agent.wait(timeout=30)
+                self.namespace.wait(timeout=30)
             except subprocess.TimeoutExpired:
-                os.killpg(self.agent.pid, signal.SIGTERM)
-                self.agent.wait(timeout=30)
+                os.killpg(self.namespace.pid, signal.SIGTERM)
+                self.namespace.wait(timeout=30)
 
 
 NATIVE = native()

@@ -123,6 +123,8 @@ class Disc(test_disc.Disc):
 
 class DamagedArchive(unittest.TestCase):
     def test_the_warning_and_nothing_unpacked(self):
+        if not i686run.NATIVE:
+            self.skipTest(i686run.EMULATED_DIALOG)
         with i686run.I686DiscRun("i686_damaged", copy_to="C:\\Cópia danificada\\Mídia Zukora") as wine:
             archive = wine.medium / "Simulador" / "bin" / "ZUK.zip"
             damaged = zip_table.spoiled_after_the_simulator(wine.work)
