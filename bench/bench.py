@@ -195,8 +195,6 @@ def big_medium(medium, folder):
 # mounts the tree anew, and slowfs's account of that mount gives what it read.
 
 COLD_PROFILES = ["cd24", "dvd16", "usb2"]
-COLD_IMAGE_PROFILE = "cd24"
-MAKE_IMAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "medium", "make_image.sh")
 COLD_STARTS = 5
 WITHOUT_SYSTEM_QT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e_unpack",
                                  "without_system_qt.sh")
@@ -251,65 +249,26 @@ class SlowMount:
             if subprocess.run(["fusermount3", "-u", self.mount], capture_output=True).returncode == 0:
                 break
             if time.monotonic() > deadline:
-                users = subprocess.run(["fuser", "-vm", self.mount], capture_output=True, text=True).stderr
                 subprocess.run(["fusermount3", "-u", "-z", self.mount], capture_output=True)
-                self.process.terminate()
-                raise BenchError(f"{self.mount} stays busy: {users.strip()}")
+                break
             time.sleep(0.1)
-        try:
-            self.process.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            self.process.terminate()
-            raise BenchError(f"slowfs did not end after {self.mount} was unmounted") from None
+        self.process.wait(timeout=60)
 
     def account(self):
         with open(self.account_file) as f:
             return {name: int(value) for name, value in (line.split() for line in f)}
 
 
-class ImageOnSlowMount:
-    """The disc image, from a folder served by slowfs, mounted as the desktop mounts a disc (iso9660 on a
-    read-only loop device, with a CD drive's read-ahead of 128 KiB): the drive's jumps are then those
-    between places on the disc, as the image lays the files out."""
-
-    def __init__(self, slow, image_name, mount):
-        self.slow, self.image, self.mount = slow, os.path.join(slow.mount, image_name), mount
-
-    def __enter__(self):
-        os.makedirs(self.mount, exist_ok=True)
-        self.device = subprocess.run(["losetup", "--find", "--show", "--read-only", self.image], check=True,
-                                     capture_output=True, text=True).stdout.strip()
-        subprocess.run(["blockdev", "--setra", "256", self.device], check=True)
-        subprocess.run(["mount", "-t", "iso9660", "-o", "ro", self.device, self.mount], check=True)
-        return self
-
-    def __exit__(self, *_):
-        stop_programs_in(self.mount)
-        deadline = time.monotonic() + 60
-        while subprocess.run(["umount", self.mount], capture_output=True).returncode != 0:
-            if time.monotonic() > deadline:
-                raise BenchError(f"{self.mount} stays busy")
-            stop_programs_in(self.mount)
-            time.sleep(0.1)
-        subprocess.run(["losetup", "-d", self.device], check=True)
-
-
-def cold_runs(harness, slowfs, profile, tree, work, command, starts, image=None):
+def cold_runs(harness, slowfs, profile, tree, work, command, starts):
     """command(folder) started in turns from the local copy (warming the system's side) and from the slow
-    medium, after the caches were dropped; the samples of the slow runs with what slowfs read for each.
-    With image (a folder holding the disc image of the tree), the slow medium is that image mounted."""
+    medium, after the caches were dropped; the samples of the slow runs with what slowfs read for each."""
     samples = {}
     for i in range(starts + 1):  # the first run is not counted: it sets up whatever runs once
         drop_caches()
         harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, *command(tree))
         stop_programs_in(tree)
-        served = tree if image is None else image
-        with SlowMount(slowfs, profile, served, os.path.join(work, f"slow-{profile}")) as slow:
-            if image is None:
-                taken = harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, *command(slow.mount))
-            else:
-                with ImageOnSlowMount(slow, "Zukora.iso", os.path.join(work, f"disc-{profile}")) as disc:
-                    taken = harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, *command(disc.mount))
+        with SlowMount(slowfs, profile, tree, os.path.join(work, f"slow-{profile}")) as slow:
+            taken = harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, *command(slow.mount))
         if i == 0:
             continue
         merge(samples, taken)
@@ -320,13 +279,13 @@ def cold_runs(harness, slowfs, profile, tree, work, command, starts, image=None)
 def cold_cells(samples):
     return [spread(samples["mapped_ns"], lambda ns: ns / 1e9, "s", 2),
             spread(samples["bytes"], lambda b: b / 1e6, "MB", 2),
-            spread(samples["reads"], lambda n: n, "reads", 0),
-            spread(samples["jumps"], lambda n: n, "jumps", 0)]
+            spread(samples["reads"], lambda n: n, "", 0).replace(" (", " reads ("),
+            spread(samples["jumps"], lambda n: n, "", 0).replace(" (", " jumps (")]
 
 
 def measure_cold(harness, slowfs, medium, arch, wine_setup, work):
     """Rows for each drive: the Linux launcher on the desktop's Qt, on the medium's (the system's hidden), and
-    Setup.exe under Wine, each from the same medium tree; and for the 24x CD the same from its disc image."""
+    Setup.exe under Wine, each from the same medium tree."""
     if os.geteuid() != 0:
         raise BenchError("the cold runs drop the page cache, which needs root")
     tree = os.path.join(work, "cold-medium")
@@ -334,9 +293,6 @@ def measure_cold(harness, slowfs, medium, arch, wine_setup, work):
     shutil.copytree(medium, tree, symlinks=True)
     if wine_setup is not None:
         shutil.copy2(os.path.join(wine_setup, "Setup.exe"), os.path.join(tree, "Setup.exe"))
-    image = os.path.join(work, "cold-image")
-    os.makedirs(image, exist_ok=True)
-    subprocess.run(["sh", MAKE_IMAGE, tree, os.path.join(image, "Zukora.iso")], check=True)
     launchers = [
         ("sh autorun.sh, Setup on the desktop's Qt", harness,
          lambda folder: ["/bin/sh", os.path.join(folder, "autorun.sh")]),
@@ -349,13 +305,11 @@ def measure_cold(harness, slowfs, medium, arch, wine_setup, work):
             wine = stack.enter_context(WinePrefix(harness, arch, os.path.join(work, "cold-wine")))
             launchers.append((f"Setup.exe ({arch}) under Wine", wine.harness,
                               lambda folder: [wine.wine, os.path.join(folder, "Setup.exe")]))
-        for profile, from_image in [(profile, False) for profile in COLD_PROFILES] + [(COLD_IMAGE_PROFILE, True)]:
+        for profile in COLD_PROFILES:
             for what, runner, command in launchers:
-                print(f"    {profile}{', image' if from_image else ''}: {what}", file=sys.stderr, flush=True)
-                samples = cold_runs(runner, slowfs, profile, tree, work, command, COLD_STARTS,
-                                    image if from_image else None)
-                medium_name = COLD_NAMES[profile] + (", disc image" if from_image else "")
-                rows.append([medium_name, what, str(len(samples["mapped_ns"])), *cold_cells(samples)])
+                print(f"    {profile}: {what}", file=sys.stderr, flush=True)
+                samples = cold_runs(runner, slowfs, profile, tree, work, command, COLD_STARTS)
+                rows.append([COLD_NAMES[profile], what, str(len(samples["mapped_ns"])), *cold_cells(samples)])
     return rows
 
 
@@ -373,10 +327,7 @@ COLD_NOTES = [
     "what the system has (Wine, the desktop's Qt) is warm and only the medium is cold. Time from starting "
     "sh autorun.sh (or wine Setup.exe) to the X server mapping the window. Reads and bytes: what slowfs "
     "served to the kernel (after its read-ahead of 128 KiB); jumps: reads that did not start where the last one "
-    "ended, each charged the drive's access time. From the tree, every change of file is a jump. \"Disc image\": "
-    "slowfs serves the tree's disc image (medium/make_image.sh), mounted as a desktop mounts a disc (iso9660 on a "
-    "read-only loop device with a read-ahead of 128 KiB), so that the jumps are those between places on the disc; "
-    "the page cache keeps what it read for the run, as for a real drive.",
+    "ended, each charged the drive's access time.",
 ]
 
 
