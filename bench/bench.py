@@ -249,10 +249,16 @@ class SlowMount:
             if subprocess.run(["fusermount3", "-u", self.mount], capture_output=True).returncode == 0:
                 break
             if time.monotonic() > deadline:
+                users = subprocess.run(["fuser", "-vm", self.mount], capture_output=True, text=True).stderr
                 subprocess.run(["fusermount3", "-u", "-z", self.mount], capture_output=True)
-                break
+                self.process.terminate()
+                raise BenchError(f"{self.mount} stays busy: {users.strip()}")
             time.sleep(0.1)
-        self.process.wait(timeout=60)
+        try:
+            self.process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.terminate()
+            raise BenchError(f"slowfs did not end after {self.mount} was unmounted") from None
 
     def account(self):
         with open(self.account_file) as f:
@@ -279,8 +285,8 @@ def cold_runs(harness, slowfs, profile, tree, work, command, starts):
 def cold_cells(samples):
     return [spread(samples["mapped_ns"], lambda ns: ns / 1e9, "s", 2),
             spread(samples["bytes"], lambda b: b / 1e6, "MB", 2),
-            spread(samples["reads"], lambda n: n, "", 0).replace(" (", " reads ("),
-            spread(samples["jumps"], lambda n: n, "", 0).replace(" (", " jumps (")]
+            spread(samples["reads"], lambda n: n, "reads", 0),
+            spread(samples["jumps"], lambda n: n, "jumps", 0)]
 
 
 def measure_cold(harness, slowfs, medium, arch, wine_setup, work):
