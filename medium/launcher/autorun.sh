@@ -17,8 +17,9 @@
 # (126, 127) nor a signal (above 128) gives; only those are not reported
 # twice. Status 1, in particular, is the loader's "version not found".
 
-# The caption of the message window: the medium's own, written in when the
-# medium is built.
+# The caption of the message window: the medium's own. This line, built_qt
+# and desktop_setup below are written in when the medium is built
+# (tools/medium-description/make_menu.py autorun).
 title=Zukora
 
 here=${0%/*}
@@ -103,8 +104,8 @@ esac
 # own Qt. Nothing is read from the medium for the choice. The user's
 # environment is not changed for either; the programs that Setup starts see
 # it as it is.
-built_qt=@ZUK_QT_VERSION@
-desktop_setup=$here/@ZUK_DESKTOP_QT_SETUP@
+built_qt=none
+desktop_setup=$here/lib/desktop-qt/Setup
 ldconfig=
 for tool in /sbin/ldconfig /usr/sbin/ldconfig "$(command -v ldconfig 2>/dev/null)"; do
     [ -n "$tool" ] && [ -x "$tool" ] && { ldconfig=$tool; break; }

@@ -197,6 +197,14 @@ class WineRun:
     # --- lifetime -------------------------------------------------------
 
     def __enter__(self):
+        # A run that cannot be set up takes down what it started, and fails at once.
+        try:
+            return self._set_up()
+        except BaseException:
+            WineRun.__exit__(self, *sys.exc_info())
+            raise
+
+    def _set_up(self):
         if self.work.exists():
             shutil.rmtree(self.work)
         self.work.mkdir(parents=True)
@@ -234,24 +242,26 @@ class WineRun:
             self.setup.wait()
         if self._keeper:
             self._keeper.stdin.close()
-        subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
-        with contextlib.suppress(subprocess.TimeoutExpired):
-            subprocess.run([WINESERVER, "-w"], env=self.env, timeout=30)
+        if hasattr(self, "env"):
+            subprocess.run([WINESERVER, "-k"], env=self.env, stderr=subprocess.DEVNULL)
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                subprocess.run([WINESERVER, "-w"], env=self.env, timeout=30)
         if self._keeper:
             with contextlib.suppress(subprocess.TimeoutExpired):
                 self._keeper.wait(timeout=30)
             self._keeper.stdout.close()
         for letter in self.drives:
             unlink_drive(letter)
-        self._xvfb.terminate()
-        self._xvfb.wait()
+        if self._xvfb:
+            self._xvfb.terminate()
+            self._xvfb.wait()
         return False
 
     def _start_display(self):
         read, write = os.pipe()
         self._xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{self.screen}x24", "-nolisten", "tcp"],
-            pass_fds=(write,), stderr=subprocess.DEVNULL)
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:
             number = pipe.readline().strip()

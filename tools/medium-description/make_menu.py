@@ -11,14 +11,17 @@ usage:
       left
   make_menu.py name DESCRIPTION
       checks the description and prints the medium's name
+  make_menu.py autorun DESCRIPTION OUT QT-VERSION DESKTOP-QT-SETUP
+      writes OUT, what a Linux desktop runs of the medium: medium/launcher/
+      autorun.sh with the medium's caption, the version of the Qt that Setup
+      is built with ("none" without a Linux Setup) and where the launcher for
+      the desktop's Qt lies on the medium
   make_menu.py write DESCRIPTION OUT-FOLDER
       checks it, then writes into OUT-FOLDER:
         menu.txt      the menu in the launchers' built-in form
         menu.cpp      the same text as data of the Linux Setup
         medium.rc     Setup.exe's version information and the menu resource
         autorun.inf   what Windows reads of the medium
-        autorun.sh    what a Linux desktop runs of it (medium/launcher/autorun.sh
-                      with the medium's caption)
         medium.cmake  the description's files and names, for the build
       A file whose text is unchanged is left alone, so nothing is built again.
 
@@ -159,18 +162,21 @@ AUTORUN_SH = pathlib.Path(__file__).resolve().parents[2] / "medium" / "launcher"
 
 
 def sh_word(text):
-    if re.fullmatch(r"[A-Za-z0-9_.,+-]+", text):
+    if re.fullmatch(r"[A-Za-z0-9_.,+/-]+", text):
         return text
     return "'" + text.replace("'", "'\\''") + "'"
 
 
-def autorun_sh(d):
+def autorun_sh(d, qt_version, desktop_setup):
+    """The build's facts written into the script, each into its one line."""
     template = AUTORUN_SH.read_text(encoding="utf-8")
     lines = template.split("\n")
-    titles = [i for i, line in enumerate(lines) if line.startswith("title=")]
-    if len(titles) != 1:
-        raise SystemExit(f"{AUTORUN_SH}: no single title= line to write the caption into")
-    lines[titles[0]] = "title=" + sh_word(d.caption)
+    for key, value in (("title", sh_word(d.caption)), ("built_qt", sh_word(qt_version)),
+                       ("desktop_setup", "$here/" + sh_word(desktop_setup))):
+        found = [i for i, line in enumerate(lines) if line.startswith(key + "=")]
+        if len(found) != 1:
+            raise SystemExit(f"{AUTORUN_SH}: no single {key}= line to write into")
+        lines[found[0]] = f"{key}={value}"
     return "\n".join(lines)
 
 
@@ -231,6 +237,11 @@ def main(argv):
     if len(argv) == 2 and argv[0] == "name":
         print(desc.read(argv[1]).name)
         return 0
+    if len(argv) == 5 and argv[0] == "autorun":
+        out = pathlib.Path(argv[2])
+        write_if_changed(out, autorun_sh(desc.read(argv[1]), argv[3], argv[4]))
+        out.chmod(0o644)
+        return 0
     if len(argv) == 3 and argv[0] == "write":
         d = desc.read(argv[1])
         out = pathlib.Path(argv[2])
@@ -240,7 +251,6 @@ def main(argv):
         write_if_changed(out / "menu.cpp", menu_cpp(d, text))
         write_if_changed(out / "medium.rc", medium_rc(d))
         write_if_changed(out / "autorun.inf", autorun_inf(d))
-        write_if_changed(out / "autorun.sh", autorun_sh(d))
         write_if_changed(out / "medium.cmake", medium_cmake(d))
         return 0
     print(__doc__, file=sys.stderr)
