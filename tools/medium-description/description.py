@@ -306,7 +306,7 @@ class Reader:
                 self.fail(0, f"the table [{table}] is missing")
         medium, window, version = data["medium"], data["window"], data["version"]
         self.unknown_keys("medium", medium, KEYS["medium"])
-        self.unknown_keys("window", {k: v for k, v in window.items()}, KEYS["window"])
+        self.unknown_keys("window", window, KEYS["window"])
         self.unknown_keys("version", version, KEYS["version"])
 
         name = self.string("medium", medium, "name")
