@@ -1,7 +1,5 @@
 #include "core/window/Form1Layout.h"
 
-#include <algorithm>
-
 namespace zuk {
 
 // The menu keeps its controls in tab order: the focus order is theirs.
@@ -13,10 +11,9 @@ std::vector<ControlId> FocusOrder(const Menu& menu) {
 }
 
 ControlId NextInFocusOrder(const Menu& menu, ControlId from, bool forward) {
-    const auto order = FocusOrder(menu);
-    const auto pos = static_cast<std::size_t>(std::find(order.begin(), order.end(), from) - order.begin());
-    const std::size_t n = order.size();
-    return order[forward ? (pos + 1) % n : (pos + n - 1) % n];
+    const int n = static_cast<int>(menu.controls.size());
+    const int at = static_cast<int>(from);
+    return ControlId{forward ? (at + 1) % n : (at + n - 1) % n};
 }
 
 }  // namespace zuk

@@ -45,10 +45,7 @@ std::vector<ButtonLines> ComposeLines(const Menu& menu, const std::string& linux
                              UnzipCommandLine(linux, action.unpack, target), "arquivo", &action.unpack});
         }
     }
-    std::sort(lines.begin(), lines.end(), [&menu](const ButtonLines& a, const ButtonLines& b) {
-        return menu.Layout(a.button).tabIndex < menu.Layout(b.button).tabIndex;
-    });
-    return lines;
+    return lines;  // in the window's order: the menu keeps its controls in tab order
 }
 
 // The part of a path behind the medium's folder, when the path lies on the medium.
