@@ -157,7 +157,11 @@ class UnpackRun(winetest.WineRun):
         # Every window with the box's caption is mapped: the main window too where it shares it.
         self.wait_until_mapped(self.box_caption,
                                len([w for w in self.listing_of(self.box_caption)["windows"] if w["visible"]]))
-        return boxes[0]
+        # Read again now that it is on the screen, once its message is in place: a box listed the
+        # moment it was made can show no text yet.
+        hwnd = boxes[0]["hwnd"]
+        return wait_until(lambda: next((w for w in self.other_windows() if w["hwnd"] == hwnd and box_text(w)), None),
+                          "the message box with its text")
 
     def button_enabled(self, caption):
         return winetest.control_by_text(self.main_window(), caption)["enabled"]
