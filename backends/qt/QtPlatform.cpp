@@ -6,9 +6,11 @@
 
 namespace zuk {
 
-// The medium's root: the running program's folder, or the folder that many
-// levels above it for the launcher built for the desktop's Qt.
+// The medium's root: the one named at the start, else the running program's
+// folder, or the folder that many levels above it for the launcher built for
+// the desktop's Qt.
 std::string QtPlatform::ApplicationFolder() {
+    if (!mediumRoot_.empty()) return mediumRoot_;
     std::string folder = LauncherFolder();
     for (int level = 0; level < foldersBelowMedium_; ++level) folder = ParentFolder(folder);
     return folder;

@@ -2,6 +2,9 @@
 // start, and Qt message boxes over the main window.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "core/interfaces/Platform.h"
 
 class QWidget;
@@ -11,9 +14,10 @@ namespace zuk {
 class QtPlatform : public Platform {
 public:
     // foldersBelowMedium: how far below the medium's root the running
-    // program lies (0 for Setup at the root).
-    explicit QtPlatform(QWidget* owner = nullptr, int foldersBelowMedium = 0)
-        : owner_(owner), foldersBelowMedium_(foldersBelowMedium) {}
+    // program lies (0 for Setup at the root). mediumRoot, where not empty,
+    // is the medium's root itself, for a copy of Setup that runs elsewhere.
+    explicit QtPlatform(QWidget* owner = nullptr, int foldersBelowMedium = 0, std::string mediumRoot = {})
+        : owner_(owner), foldersBelowMedium_(foldersBelowMedium), mediumRoot_(std::move(mediumRoot)) {}
 
     std::string ApplicationFolder() override;
     std::int32_t LaunchProgram(const std::string& commandLine, int windowStyle) override;
@@ -24,6 +28,7 @@ public:
 private:
     QWidget* owner_;
     int foldersBelowMedium_;
+    std::string mediumRoot_;
 };
 
 }  // namespace zuk

@@ -164,31 +164,81 @@ if desktop_qt_fits; then
     run=$desktop_setup
 fi
 
+# From a disc, the medium's Qt is read as a disc likes it. Loading lib/ from
+# the medium reads 20 MB of it in some 300 pieces all over the disc, and on
+# a CD every jump between them costs a tenth of a second. lib/start.tar.xz,
+# the start pack, holds Setup, qt.conf and lib/ (but ICU's data) in one file
+# of 9 MB, which is read in one pass and unpacked into a new folder of the
+# user's own (mktemp -d: no one else can write there) in XDG_RUNTIME_DIR,
+# memory of the user's session, else in TMPDIR or /tmp. lib/'s other files
+# are linked there from the medium. The copy of Setup runs from that folder
+# and is told the medium's root (--medium); the folder goes when Setup ends.
+# Where the pack or xz is missing, the unpacking fails, or the copy cannot
+# run there (a noexec folder: 126; the loader: 127), Setup runs from the
+# medium itself, as it would without the pack. Not for the desktop's Qt,
+# which reads next to nothing from the medium.
+start_pack=$here/lib/start.tar.xz
+unpacked=
+remove_unpacked() {
+    [ -z "$unpacked" ] || rm -rf "$unpacked"
+    unpacked=
+}
+# The copy goes as this script ends. Ended by a signal (the session closing), the
+# script leaves it to Setup, which is ending too, and to the session, which
+# empties XDG_RUNTIME_DIR.
+trap remove_unpacked EXIT
+unpack_start_pack() {
+    [ -f "$start_pack" ] && command -v xz >/dev/null 2>&1 && command -v tar >/dev/null 2>&1 || return 1
+    for base in "${XDG_RUNTIME_DIR-}" "${TMPDIR:-/tmp}"; do
+        [ -n "$base" ] && [ -d "$base" ] && [ -w "$base" ] &&
+            unpacked=$(mktemp -d "$base/zukora-start.XXXXXX" 2>/dev/null) && break
+        unpacked=
+    done
+    [ -n "$unpacked" ] || return 1
+    { xz -dc "$start_pack" || : >"$unpacked/.unpacking-failed"; } | tar -xf - -C "$unpacked" 2>/dev/null &&
+        [ ! -e "$unpacked/.unpacking-failed" ] && [ -f "$unpacked/Setup" ] && [ -d "$unpacked/lib" ] || {
+        remove_unpacked
+        return 1
+    }
+    for file in "$here"/lib/*; do
+        [ -e "$unpacked/lib/${file##*/}" ] || ln -s "$file" "$unpacked/lib/${file##*/}" || {
+            remove_unpacked
+            return 1
+        }
+    done
+}
+
 # Setup's standard error goes to a file, so that its last words can be shown
 # when it fails to start, and is passed on once Setup has ended. The file is
 # unlinked at once and read back through a second descriptor, so nothing is
 # left behind however this script ends. The programs that Setup starts
 # inherit that file, not a pipe that would keep this script waiting for them.
-start_setup() {
+start_setup() { # PROGRAM [ARGUMENT...]
     said=
     if errors=$(mktemp "${TMPDIR:-/tmp}/zukora-setup.XXXXXX" 2>/dev/null) &&
         exec 3>"$errors" 4<"$errors"; then
         rm -f "$errors"
-        "$run" "$@" 2>&3 3>&- 4<&-
+        "$@" 2>&3 3>&- 4<&-
         status=$?
         said=$(cat <&4)
         exec 3>&- 4<&-
         [ -z "$said" ] || printf '%s\n' "$said" >&2
     else
         [ -z "$errors" ] || rm -f "$errors"
-        "$run" "$@"
+        "$@"
         status=$?
     fi
 }
-start_setup "$@"
-if [ "$status" -eq 127 ] && [ "$run" = "$desktop_setup" ]; then
-    run=$setup
-    start_setup "$@"
+if [ "$run" = "$setup" ] && unpack_start_pack; then
+    start_setup "$unpacked/Setup" --medium "$here" "$@"
+    remove_unpacked
+    case $status in 126 | 127) start_setup "$setup" "$@" ;; esac
+else
+    start_setup "$run" "$@"
+    if [ "$status" -eq 127 ] && [ "$run" = "$desktop_setup" ]; then
+        run=$setup
+        start_setup "$run" "$@"
+    fi
 fi
 
 case $status in

@@ -12,6 +12,12 @@
   Setup's run path $ORIGIN/lib;
 - lib/qt6/plugins/: the plugins of qt-plugins.txt; lib/qt6/translations/:
   Qt's Portuguese translations; qt.conf beside Setup names that folder;
+- lib/start.tar.xz, the start pack: Setup, qt.conf and lib/ again in one
+  file, compressed, but for what START_PACK_LEAVES names, which stays on the
+  medium only. From a disc, autorun.sh unpacks it into a folder of the
+  user's and runs Setup from there: the start then reads one file of 9 MB in
+  one pass, not the 20 MB in some 300 pieces all over the disc that loading
+  the medium's lib/ reads (docs/cold-start.md);
 - Licenças/: the Debian copyright file of every package that something in
   lib/ comes from, and LEIA-ME.txt, which says what comes from where, in which
   version, and where that version's source is.
@@ -23,11 +29,14 @@ usage: bring_qt.py SETUP MEDIUM DEBUG_FOLDER QT_PLUGINS QT_TRANSLATIONS [DESKTOP
 
 import fnmatch
 import hashlib
+import lzma
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
+import tarfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LIB = "lib"
@@ -38,6 +47,14 @@ SOURCES_AT = "https://snapshot.debian.org/package/{source}/{version}/"
 # their place on a Debian system instead of quoting them; the medium carries
 # those texts too, for systems that have no such folder.
 COMMON_LICENCES = "/usr/share/common-licenses"
+START_PACK = os.path.join(LIB, "start.tar.xz")
+# ICU's data library, 31 MB, of which the start reads 0.2 MB: packed, it
+# would cost more than it saves. It stays on the medium, and the unpacked
+# lib/ links to it there. The launcher for the desktop's Qt has no place in
+# the pack either.
+START_PACK_LEAVES = ("libicudata.so.*",)
+# x86 code compresses by a tenth more with the filter for its branches.
+START_PACK_FILTERS = [{"id": lzma.FILTER_X86}, {"id": lzma.FILTER_LZMA2, "preset": 9}]
 COMMON_REFERENCE = re.compile(rb"/usr/share/common-licenses/([A-Za-z0-9+_-]+(?:\.[0-9]+)*)")
 
 
@@ -120,6 +137,35 @@ def bring_libraries(roots, lib_folder):
         copy_file(source, os.path.join(lib_folder, name))
         pending += needed(source)
     return {os.path.join(LIB, name): source for name, source in brought.items()}
+
+
+def write_start_pack(medium, left_out):
+    """lib/start.tar.xz: Setup, qt.conf and lib/ but for left_out (paths in the medium) and the pack itself,
+    in name order with the same owner and times for every build, so the same files give the same pack."""
+    pack = os.path.join(medium, START_PACK)
+    members = ["Setup", "qt.conf"]
+    for folder, folders, files in os.walk(os.path.join(medium, LIB)):
+        folders.sort()
+        relative = os.path.relpath(folder, medium)
+        members.append(relative)
+        members += [os.path.join(relative, name) for name in sorted(files)]
+    members = [m for m in members if m != START_PACK and not any(m == o or m.startswith(o + "/") for o in left_out)]
+    with lzma.open(pack + ".part", "wb", format=lzma.FORMAT_XZ, check=lzma.CHECK_CRC64,
+                   filters=START_PACK_FILTERS) as out, tarfile.open(fileobj=out, mode="w", format=tarfile.USTAR_FORMAT) as tar:
+        for member in members:
+            info = tar.gettarinfo(os.path.join(medium, member), member)
+            if not (info.isfile() or info.isdir()):
+                fail(f"{member}: only plain files and folders go into the start pack")
+            info.uid = info.gid = 0
+            info.uname = info.gname = ""
+            info.mtime = 0
+            info.mode = stat.S_IMODE(info.mode) & 0o755
+            if info.isfile():
+                with open(os.path.join(medium, member), "rb") as f:
+                    tar.addfile(info, f)
+            else:
+                tar.addfile(info)
+    os.replace(pack + ".part", pack)
 
 
 def write_licences(shipped, folder):
@@ -221,6 +267,11 @@ def main():
     copy_file(os.path.join(HERE, "qt.conf"), os.path.join(medium, "qt.conf"))
     if desktop_setup is not None:
         strip_setup(desktop_setup, medium, debug_folder, desktop_place, "Setup-desktop-qt.debug")
+    left_out = [os.path.join(LIB, name) for name in os.listdir(os.path.join(medium, LIB))
+                if any(fnmatch.fnmatch(name, pattern) for pattern in START_PACK_LEAVES)]
+    if desktop_place is not None:
+        left_out.append(os.path.dirname(desktop_place))
+    write_start_pack(medium, left_out)
     write_licences(shipped, os.path.join(medium, LICENCES))
 
 

@@ -1,8 +1,15 @@
 // Setup on Linux: the launcher window over the POSIX and Qt platform parts.
-// The program takes no argument of its own; Qt's options are left to Qt.
+// Its one option of its own, "--medium ROOT" given first, names the medium's
+// root for a copy of Setup that runs away from the medium: autorun.sh runs
+// the one it unpacks from the medium's start pack (lib/start.tar.xz) that
+// way. Qt's options are left to Qt.
 #include <QApplication>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
+
+#include <cstring>
+#include <string>
 
 #include "core/menu/BuiltInMenu.h"
 #include "core/window/Form1.h"
@@ -24,7 +31,22 @@
 #define ZUK_FOLDERS_BELOW_MEDIUM 0
 #endif
 
+namespace {
+
+// "--medium ROOT" taken off the front of the arguments; the rest are Qt's.
+std::string TakeMediumRoot(int& argc, char* argv[]) {
+    if (argc < 3 || std::strcmp(argv[1], "--medium") != 0) return {};
+    std::string root = argv[2];
+    for (int i = 3; i <= argc; ++i) argv[i - 2] = argv[i];
+    argc -= 2;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    const std::string mediumRoot = TakeMediumRoot(argc, argv);
     zuk::OwnQtPluginsOnly ownPlugins;
     zuk::QtPlatformFallback platforms;
     QApplication app(argc, argv);
@@ -44,9 +66,14 @@ int main(int argc, char* argv[]) {
         zuk::ReportFatalError(nullptr, error.what());
         return zuk::kFailureExitStatus;
     }
+    const QFileInfo root(QString::fromStdString(mediumRoot));
+    if (!mediumRoot.empty() && (!root.isAbsolute() || !root.isDir())) {
+        zuk::ReportFatalError(nullptr, "--medium: a pasta da mídia não existe: " + mediumRoot);
+        return zuk::kFailureExitStatus;
+    }
     const zuk::Menu& menu = *read;
     zuk::QtForm1Window window(menu);
-    zuk::QtPlatform platform(&window, ZUK_FOLDERS_BELOW_MEDIUM);
+    zuk::QtPlatform platform(&window, ZUK_FOLDERS_BELOW_MEDIUM, mediumRoot);
     // The folder dialog and the wait for the unzip tool come only with an
     // unpacking, whose question follows: the box of the unpacking button
     // that is at work (the disabled one) is readied while the launcher waits

@@ -449,6 +449,11 @@ def executable(pid):
         return None
 
 
+def start_pack_copies(runtime):
+    """The folders in which autorun.sh has unpacked the medium's start pack, in the runtime folder given."""
+    return sorted(os.path.join(runtime, name) for name in os.listdir(runtime) if name.startswith("zukora-start."))
+
+
 def processes_running(program):
     """Processes whose executable is program."""
     return [pid for pid in _proc_entries() if executable(pid) == program]

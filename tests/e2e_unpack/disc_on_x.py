@@ -5,8 +5,11 @@ disc's own programs behind them, on this machine's Qt (the one Setup is built
 with, which autorun.sh takes), and autorun.sh's message when the medium
 does not let programs run (mounted noexec). The same on a desktop without Qt
 (without_system_qt.sh): Setup runs on the Qt that the medium brings, from the
-disc and from a copy on the local disk, and autorun.sh's message window says
-why when one of the medium's libraries is broken.
+disc and from a copy on the local disk, each time the copy of Setup that
+autorun.sh unpacks from the medium's start pack (lib/start.tar.xz) into the
+session's runtime folder; Setup from the medium itself where that pack is
+damaged; and autorun.sh's message window says why when one of the medium's
+libraries is broken.
 
 Builds on unpack_on_x.py: the same private desktop, recorders for xdg-open
 and for zenity (the message window that the disc's stand-ins ask for).
@@ -27,6 +30,7 @@ sys.dont_write_bytecode = True
 import desktop  # noqa: E402
 import unpack_on_x  # noqa: E402
 from desktop import wait_for  # noqa: E402
+from waiting import wait_for_exit  # noqa: E402
 from unpack_on_x import still_true  # noqa: E402
 
 IMAGE = None
@@ -35,6 +39,8 @@ WITHOUT_SYSTEM_UNZIP = os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 JVM_TEXT = "Este programa instala o Java Runtime Environment 6 Update 3 (JVM)"
 PROLOG_TEXT = "Este programa instala o Prolog 5.6.57"
 CANNOT_RUN = "Não foi possível iniciar o programa Setup desta mídia"
+# play_every_button's program for the copy of Setup unpacked from the start pack.
+UNPACKED = "the copy unpacked from lib/start.tar.xz"
 
 
 def extract(image, folder):
@@ -108,6 +114,14 @@ def spoil_first_entry(archive):
         f.write(bytes([byte ^ 0x5A]))
 
 
+def flip_byte(path, at):
+    with open(path, "r+b") as f:
+        f.seek(at)
+        byte = f.read(1)[0]
+        f.seek(at)
+        f.write(bytes([byte ^ 0x5A]))
+
+
 def mapped_files(pid):
     """The files that process pid has mapped: its program, libraries and plugins."""
     with open(f"/proc/{pid}/maps") as f:
@@ -153,13 +167,24 @@ class DiscTest(unpack_on_x.UnpackTest):
         return {"LD_LIBRARY_PATH": folder, "QT_PLUGIN_PATH": plugins,
                 "QT_QPA_PLATFORM_PLUGIN_PATH": os.path.join(plugins, "platforms")}
 
-    def assert_runs_on_the_mediums_qt(self, case, pid):
+    def assert_runs_on_the_mediums_qt(self, case, pid, lib=None):
+        """Qt's libraries and plugins all from lib (the medium's lib/ where not given), and ICU's data
+        from the medium's lib/, which the start pack leaves there."""
+        lib = lib or case.path("lib")
         files = mapped_files(pid)
         qt = sorted(f for f in files if os.path.basename(f).startswith("libQt6") or "/plugins/" in f)
-        self.assertIn(case.path("lib/libQt6Widgets.so.6"), qt)
-        self.assertIn(case.path("lib/qt6/plugins/platforms/libqxcb.so"), qt)
-        self.assertEqual([f for f in qt if not f.startswith(case.path("lib") + "/")], [],
-                         "Setup loaded Qt from outside the medium")
+        self.assertIn(os.path.join(lib, "libQt6Widgets.so.6"), qt)
+        self.assertIn(os.path.join(lib, "qt6/plugins/platforms/libqxcb.so"), qt)
+        self.assertEqual([f for f in qt if not f.startswith(lib + "/")], [], f"Setup loaded Qt from outside {lib}")
+        self.assertIn(case.path("lib/libicudata.so.72"), files, "ICU's data not from the medium")
+
+    def unpacked_copy(self, pid):
+        """The folder of the copy of Setup that process pid runs: the one start pack copy in the session's
+        runtime folder, the user's own."""
+        [copy] = desktop.start_pack_copies(self.session.runtime)
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), os.path.join(copy, "Setup"))
+        self.assertEqual(os.stat(copy).st_mode & 0o777, 0o700, "the copy's folder is not the user's alone")
+        return copy
 
     def assert_runs_on_the_systems_qt(self, case, pid):
         """The launcher for the desktop's Qt, on the system's Qt libraries and plugins, nothing of the medium's."""
@@ -173,12 +198,16 @@ class DiscTest(unpack_on_x.UnpackTest):
 
     def play_every_button(self, case, prefix=(), env=None, lang=None, answers=("Yes", "No"), program="Setup"):
         """Every button of Setup started through the case's autorun.sh, with the medium's own programs;
-        program: the medium's file that autorun.sh must run."""
+        program: the medium's file that autorun.sh must run, or UNPACKED. The buttons' programs get the
+        medium's paths whichever runs."""
         before = desktop.snapshot(case.medium)
         setup = DiscLauncher(self.session, case, prefix, env, lang)
         self.launchers.append(setup)
         setup.attach()
-        self.assertEqual(os.readlink(f"/proc/{setup.pid}/exe"), case.path(program))
+        if program == UNPACKED:
+            setup.copy = self.unpacked_copy(setup.pid)
+        else:
+            self.assertEqual(os.readlink(f"/proc/{setup.pid}/exe"), case.path(program))
 
         expected = []
         for button, call in [
@@ -249,11 +278,37 @@ class DiscTest(unpack_on_x.UnpackTest):
                     subprocess.run(["cp", "-R", disc, case.medium], check=True)
                 # Another Qt named by the user's environment is passed over as well.
                 other = self.other_qt(case)
-                setup = self.play_every_button(case, prefix, other, lang, answers)
-                self.assert_runs_on_the_mediums_qt(case, setup.pid)
+                setup = self.play_every_button(case, prefix, other, lang, answers, program=UNPACKED)
+                self.assert_runs_on_the_mediums_qt(case, setup.pid, os.path.join(setup.copy, "lib"))
                 with open(case.plugin_path_log) as f:
                     self.assertEqual(set(f.read().split()), {other["QT_PLUGIN_PATH"]},
                                      "the programs Setup starts get the user's environment back")
+                # Closed by its user, Setup takes its copy along.
+                subprocess.run([unpack_on_x.X_USER, "close", str(int(setup.window))], env=self.session.env,
+                               check=True)
+                self.assertEqual(wait_for_exit("autorun.sh to end with Setup", setup.process), 0)
+                self.assertEqual(desktop.start_pack_copies(self.session.runtime), [], "the copy is left behind")
+
+    def test_a_start_pack_that_cannot_be_used(self):
+        # Where the pack cannot be unpacked, Setup runs from the medium, on its lib/, and nothing is left.
+        prefix = self.without_system_qt()
+        rows = [
+            ("cut short", lambda pack: open(pack, "r+b").truncate(os.path.getsize(pack) // 2)),
+            ("one byte changed", lambda pack: flip_byte(pack, os.path.getsize(pack) // 3)),
+            ("missing", os.remove),
+        ]
+        for fault, make in rows:
+            with self.subTest(pack=fault):
+                self.stop_launchers()
+                case = self.disc_case()
+                subprocess.run(["chmod", "-R", "u+w", case.medium], check=True)
+                make(case.path("lib/start.tar.xz"))
+                setup = DiscLauncher(self.session, case, prefix)
+                self.launchers.append(setup)
+                setup.attach()
+                self.assertEqual(os.readlink(f"/proc/{setup.pid}/exe"), case.path("Setup"))
+                self.assert_runs_on_the_mediums_qt(case, setup.pid)
+                self.assertEqual(desktop.start_pack_copies(self.session.runtime), [], "a copy is left behind")
 
     def test_unpacking_needs_no_system_unzip(self):
         # The system's unzip is hidden: the disc's own tool unpacks, and a failure
@@ -343,6 +398,8 @@ class DiscTest(unpack_on_x.UnpackTest):
             self.assertEqual(self.session.windows_named("^Zukora$"), [], "no launcher window")
 
     def test_autorun_explains_a_setup_that_cannot_start(self):
+        # Faults of the medium's lib/ and Setup, as they meet the Setup that runs from the medium itself
+        # (where the start pack cannot be used: it is taken off the medium here).
         prefix = self.without_system_qt()
         rows = [
             # (what is wrong with the medium's copy, what the message must name)
@@ -365,6 +422,7 @@ class DiscTest(unpack_on_x.UnpackTest):
             with self.subTest(fault=fault):
                 case = self.disc_case()
                 subprocess.run(["chmod", "-R", "u+w", case.medium], check=True)
+                os.remove(case.path("lib/start.tar.xz"))
                 make(case)
                 env = {**self.session.env, "PATH": f"{case.bin}:/usr/bin:/bin", "ZUK_E2E_CASE": case.root}
                 done = subprocess.run([*prefix, "sh", case.path("autorun.sh")], cwd="/", env=env,
