@@ -12,16 +12,21 @@
  * reading attributes cost nothing: a drive reads its directories once, and
  * they are small.
  *
- * Nothing is kept between runs: each open drops what the kernel holds of the
- * file (keep_cache off), names and attributes are looked up every time
- * (timeouts 0), and the bench drops the page cache before each run. The
- * kernel reads ahead as much as max_readahead allows, as it does for a drive.
+ * Within a mount, what the kernel has read of a file stays in its page cache
+ * until memory runs short, as it does for a mounted disc (keep_cache); names
+ * and attributes are looked up every time (timeouts 0). Nothing is kept
+ * between runs: the bench drops the page cache before each run and mounts the
+ * tree anew. The kernel reads ahead as much as max_readahead allows, as it
+ * does for a drive.
  *
  * At unmount, the account is written to the file named by --account: reads,
  * jumps, bytes, and the time charged in nanoseconds, one "name value" a line.
+ * With --trace, every read is written there as it is served: the file's path
+ * in the served folder, the offset, the size, and 1 for a jump or 0.
  *
  * usage: slowfs (--profile NAME | --access-ms MS --command-us US --rate BYTES_PER_S)
- *               [--readahead BYTES] [--account FILE] SOURCE MOUNTPOINT [FUSE OPTION...]
+ *               [--readahead BYTES] [--account FILE] [--trace FILE]
+ *               SOURCE MOUNTPOINT [FUSE OPTION...]
  * The profiles, their figures and where these come from: docs/cold-start.md.
  */
 #define FUSE_USE_VERSION 35
@@ -56,6 +61,7 @@ static struct {
     int source; /* descriptor of the served folder */
     struct profile drive;
     const char *account;
+    FILE *trace;
     unsigned readahead;
     uint64_t last_inode, last_end; /* where the last read ended */
     int have_last;
@@ -68,10 +74,12 @@ static const char *relative(const char *path) {
     return *path ? path : ".";
 }
 
-static void charge(uint64_t inode, uint64_t offset, uint64_t size) {
+static void charge(const char *path, uint64_t inode, uint64_t offset, uint64_t size) {
     double seconds = fs.drive.command_us / 1e6 + (double)size / fs.drive.rate;
     int jump = !fs.have_last || inode != fs.last_inode || offset != fs.last_end;
     if (jump) seconds += fs.drive.access_ms / 1e3;
+    if (fs.trace) fprintf(fs.trace, "%s %llu %llu %d\n", relative(path), (unsigned long long)offset,
+                          (unsigned long long)size, jump);
     uint64_t ns = (uint64_t)(seconds * 1e9 + 0.5);
     fs.reads++;
     fs.jumps += jump;
@@ -87,7 +95,7 @@ static void charge(uint64_t inode, uint64_t offset, uint64_t size) {
 
 static void *slow_init(struct fuse_conn_info *conn, struct fuse_config *cfg) {
     conn->max_readahead = fs.readahead;
-    cfg->kernel_cache = 0;
+    cfg->kernel_cache = 1; /* what was read of a file stays, as for a mounted disc */
     cfg->auto_cache = 0;
     cfg->direct_io = 0; /* programs map their libraries, which needs the page cache */
     cfg->entry_timeout = 0;
@@ -99,6 +107,7 @@ static void *slow_init(struct fuse_conn_info *conn, struct fuse_config *cfg) {
 
 static void slow_destroy(void *data) {
     (void)data;
+    if (fs.trace) fclose(fs.trace);
     if (!fs.account) return;
     FILE *out = fopen(fs.account, "w");
     if (!out) return;
@@ -126,7 +135,7 @@ static int slow_open(const char *path, struct fuse_file_info *fi) {
     int fd = openat(fs.source, relative(path), O_RDONLY | O_NOFOLLOW);
     if (fd < 0) return -errno;
     fi->fh = (uint64_t)fd;
-    fi->keep_cache = 0;
+    fi->keep_cache = 1;
     return 0;
 }
 
@@ -136,7 +145,7 @@ static int slow_read(const char *path, char *buffer, size_t size, off_t offset, 
     if (got < 0) return -errno;
     struct stat st;
     if (fstat((int)fi->fh, &st) != 0) return -errno;
-    if (got > 0) charge((uint64_t)st.st_ino, (uint64_t)offset, (uint64_t)got);
+    if (got > 0) charge(path, (uint64_t)st.st_ino, (uint64_t)offset, (uint64_t)got);
     return (int)got;
 }
 
@@ -179,7 +188,8 @@ static const struct fuse_operations operations = {
 static int usage(void) {
     fprintf(stderr,
             "usage: slowfs (--profile cd24|dvd16|usb2 | --access-ms MS --command-us US --rate BYTES_PER_S)\n"
-            "              [--readahead BYTES] [--account FILE] SOURCE MOUNTPOINT [FUSE OPTION...]\n");
+            "              [--readahead BYTES] [--account FILE] [--trace FILE]\n"
+            "              SOURCE MOUNTPOINT [FUSE OPTION...]\n");
     return 2;
 }
 
@@ -207,6 +217,13 @@ int main(int argc, char *argv[]) {
             fs.readahead = (unsigned)strtoul(value, NULL, 10);
         } else if (strcmp(option, "--account") == 0) {
             fs.account = value;
+        } else if (strcmp(option, "--trace") == 0) {
+            fs.trace = fopen(value, "w");
+            if (!fs.trace) {
+                perror(value);
+                return 1;
+            }
+            setvbuf(fs.trace, NULL, _IOLBF, 0);
         } else {
             return usage();
         }

@@ -7,7 +7,10 @@ at least that long, since slowfs sleeps for it. And the drives' profiles
 (docs/cold-start.md) give their times on the same pieces.
 
 The pieces are read with O_DIRECT, so that each is one request of its size
-(read-ahead and the page cache would change them).
+(read-ahead and the page cache would change them). Read through the page
+cache, what was read of a file once stays there for the mount, as for a
+mounted disc: a file read again after opening it anew costs nothing more.
+With --trace, slowfs writes each read it served.
 
 Usage: test_slowfs.py SLOWFS
 """
@@ -53,9 +56,9 @@ class SlowMediumTest(unittest.TestCase):
     def tearDown(self):
         subprocess.run(["rm", "-rf", self.work], check=False)
 
-    def served(self, *figures):
-        """Mounts the source with the figures (slowfs's options), reads the pieces; the account and
-        the time the reads took."""
+    def served(self, *figures, reads=None):
+        """Mounts the source with the figures (slowfs's options), reads the pieces (reads(mount) instead,
+        where given); the account and the time the reads took."""
         mount = tempfile.mkdtemp(dir=self.work)
         account = os.path.join(self.work, "account")
         if os.path.exists(account):
@@ -68,7 +71,7 @@ class SlowMediumTest(unittest.TestCase):
                 skip(f"slowfs cannot mount here: {fs.stderr.read().strip()}")
             buffer = mmap.mmap(-1, PIECE)  # page-aligned, as O_DIRECT needs
             started = time.monotonic()
-            for name, offsets in READS:
+            for name, offsets in READS if reads is None else []:
                 fd = os.open(os.path.join(mount, name), os.O_RDONLY | os.O_DIRECT)
                 try:
                     for offset in offsets:
@@ -78,6 +81,8 @@ class SlowMediumTest(unittest.TestCase):
                             self.assertEqual(buffer[:], f.read(PIECE), f"the bytes of {name} at {offset}")
                 finally:
                     os.close(fd)
+            if reads is not None:
+                reads(mount)
             took = time.monotonic() - started
         finally:
             subprocess.run(["fusermount3", "-u", mount], check=False, capture_output=True)
@@ -93,11 +98,26 @@ class SlowMediumTest(unittest.TestCase):
 
     def test_figures_give_their_times(self):
         figures = (40.0, 2000.0, 4e6)  # 40 ms a jump, 2 ms a request, 4 MB/s
-        account, took = self.served("--access-ms", "40", "--command-us", "2000", "--rate", "4000000")
+        trace = os.path.join(self.work, "trace")
+        account, took = self.served("--access-ms", "40", "--command-us", "2000", "--rate", "4000000",
+                                    "--trace", trace)
         self.assertEqual({k: account[k] for k in EXPECTED}, EXPECTED)
+        with open(trace) as f:
+            self.assertEqual(f.read().splitlines(),
+                             [f"{name} {offset} {PIECE} {int(i == 0)}" for name, offsets in READS
+                              for i, offset in enumerate(offsets)])
         # 0.120 s of jumps, 0.036 s of requests, 0.294912 s of bytes, to within the rounding of each read.
         self.assertAlmostEqual(account["charged_ns"], self.expected_ns(*figures), delta=EXPECTED["reads"])
         self.assertGreaterEqual(took, account["charged_ns"] / 1e9, "the reads took less than the time charged")
+
+    def test_what_was_read_stays(self):
+        def read_twice(mount):
+            for _ in range(2):
+                with open(os.path.join(mount, "other"), "rb") as f:
+                    self.assertEqual(len(f.read()), PIECE)
+        account, _ = self.served("--access-ms", "1", "--command-us", "0", "--rate", "1e9", reads=read_twice)
+        self.assertEqual((account["reads"], account["jumps"], account["bytes"]), (1, 1, PIECE),
+                         "the second read went to the medium again")
 
     def test_profiles(self):
         for name, figures in PROFILES.items():
