@@ -195,6 +195,7 @@ def big_medium(medium, folder):
 # mounts the tree anew, and slowfs's account of that mount gives what it read.
 
 COLD_PROFILES = ["cd24", "dvd16", "usb2"]
+START_PACK = os.path.join("lib", "start.tar.xz")
 COLD_STARTS = 5
 WITHOUT_SYSTEM_QT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e_unpack",
                                  "without_system_qt.sh")
@@ -206,27 +207,32 @@ def drop_caches():
         f.write("3\n")
 
 
-def stop_programs_in(folder):
-    """Ends the programs still running from folder: Setup outlives the autorun.sh that started it, which is
-    what the harness ends."""
+def stop_programs_in(folder, runtime=None):
+    """Ends the programs still running from folder, and from the copies unpacked from the medium's start pack
+    in the runtime folder, which go too: Setup outlives the autorun.sh that started it, which is what the
+    harness ends, and the script's end leaves the copy to Setup's."""
+    copies = [os.path.join(runtime, name) for name in os.listdir(runtime)
+              if name.startswith("zukora-start.")] if runtime else []
     for entry in os.listdir("/proc"):
         if entry.isdigit():
             try:
                 exe = os.readlink(f"/proc/{entry}/exe")
             except OSError:
                 continue
-            if exe.startswith(folder + "/"):
+            if any(exe.startswith(place + "/") for place in [folder, *copies]):
                 try:
                     os.kill(int(entry), 9)
                 except ProcessLookupError:
                     pass
+    for copy in copies:
+        shutil.rmtree(copy, ignore_errors=True)
 
 
 class SlowMount:
     """The folder served by slowfs with a profile's figures at a mount point of its own, for one run."""
 
-    def __init__(self, slowfs, profile, folder, mount):
-        self.slowfs, self.profile, self.folder, self.mount = slowfs, profile, folder, mount
+    def __init__(self, slowfs, profile, folder, mount, runtime):
+        self.slowfs, self.profile, self.folder, self.mount, self.runtime = slowfs, profile, folder, mount, runtime
         self.account_file = mount + ".account"
 
     def __enter__(self):
@@ -245,7 +251,7 @@ class SlowMount:
     def __exit__(self, *_):
         deadline = time.monotonic() + 60
         while True:
-            stop_programs_in(self.mount)
+            stop_programs_in(self.mount, self.runtime)
             if subprocess.run(["fusermount3", "-u", self.mount], capture_output=True).returncode == 0:
                 break
             if time.monotonic() > deadline:
@@ -269,11 +275,12 @@ def cold_runs(harness, slowfs, profile, tree, work, command, starts):
     """command(folder) started in turns from the local copy (warming the system's side) and from the slow
     medium, after the caches were dropped; the samples of the slow runs with what slowfs read for each."""
     samples = {}
+    runtime = harness.env["XDG_RUNTIME_DIR"]
     for i in range(starts + 1):  # the first run is not counted: it sets up whatever runs once
         drop_caches()
         harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, *command(tree))
-        stop_programs_in(tree)
-        with SlowMount(slowfs, profile, tree, os.path.join(work, f"slow-{profile}")) as slow:
+        stop_programs_in(tree, runtime)
+        with SlowMount(slowfs, profile, tree, os.path.join(work, f"slow-{profile}"), runtime) as slow:
             taken = harness.run("paint", str(PAINT_SETTLE_MS), harness.errors, *command(slow.mount))
         if i == 0:
             continue
@@ -290,8 +297,9 @@ def cold_cells(samples):
 
 
 def measure_cold(harness, slowfs, medium, arch, wine_setup, work):
-    """Rows for each drive: the Linux launcher on the desktop's Qt, on the medium's (the system's hidden), and
-    Setup.exe under Wine, each from the same medium tree."""
+    """Rows for each drive: the Linux launcher on the desktop's Qt, on the medium's (the system's hidden) from
+    the start pack and, for the pack's worth, without it, and Setup.exe under Wine, each from the same medium
+    tree (but for the pack)."""
     if os.geteuid() != 0:
         raise BenchError("the cold runs drop the page cache, which needs root")
     tree = os.path.join(work, "cold-medium")
@@ -299,22 +307,31 @@ def measure_cold(harness, slowfs, medium, arch, wine_setup, work):
     shutil.copytree(medium, tree, symlinks=True)
     if wine_setup is not None:
         shutil.copy2(os.path.join(wine_setup, "Setup.exe"), os.path.join(tree, "Setup.exe"))
+    # The same medium without its start pack: Setup from the medium, on its lib/.
+    unpacked_tree = os.path.join(work, "cold-medium-without-pack")
+    shutil.rmtree(unpacked_tree, ignore_errors=True)
+    shutil.copytree(tree, unpacked_tree, symlinks=True)
+    os.remove(os.path.join(unpacked_tree, START_PACK))
+
+    def autorun(*prefix):
+        return lambda folder: ["/bin/sh", *prefix, os.path.join(folder, "autorun.sh")]
     launchers = [
-        ("sh autorun.sh, Setup on the desktop's Qt", harness,
-         lambda folder: ["/bin/sh", os.path.join(folder, "autorun.sh")]),
-        ("sh autorun.sh, Setup on the medium's Qt (the system's hidden)", harness,
-         lambda folder: ["/bin/sh", WITHOUT_SYSTEM_QT, "sh", os.path.join(folder, "autorun.sh")]),
+        ("sh autorun.sh, Setup on the desktop's Qt", harness, tree, autorun()),
+        ("sh autorun.sh, Setup on the medium's Qt, from the start pack (the system's hidden)", harness, tree,
+         autorun(WITHOUT_SYSTEM_QT, "sh")),
+        ("the same without the start pack: Setup on the medium's lib/", harness, unpacked_tree,
+         autorun(WITHOUT_SYSTEM_QT, "sh")),
     ]
     rows = []
     with contextlib.ExitStack() as stack:
         if arch is not None:
             wine = stack.enter_context(WinePrefix(harness, arch, os.path.join(work, "cold-wine")))
-            launchers.append((f"Setup.exe ({arch}) under Wine", wine.harness,
+            launchers.append((f"Setup.exe ({arch}) under Wine", wine.harness, tree,
                               lambda folder: [wine.wine, os.path.join(folder, "Setup.exe")]))
         for profile in COLD_PROFILES:
-            for what, runner, command in launchers:
+            for what, runner, served, command in launchers:
                 print(f"    {profile}: {what}", file=sys.stderr, flush=True)
-                samples = cold_runs(runner, slowfs, profile, tree, work, command, COLD_STARTS)
+                samples = cold_runs(runner, slowfs, profile, served, work, command, COLD_STARTS)
                 rows.append([COLD_NAMES[profile], what, str(len(samples["mapped_ns"])), *cold_cells(samples)])
     return rows
 

@@ -85,7 +85,25 @@ desktop_setup_alone() {
         test -z "$(find "$(dirname "$medium/$desktop_setup")" -mindepth 1 ! -name "${desktop_setup##*/}")"
 }
 check "the launcher for the desktop's Qt, $desktop_setup, has no run path and nothing beside it" desktop_setup_alone
-for path in $(cd "$medium" && find lib -type f ! -path "$desktop_setup" | sort); do
+# The start pack holds Setup, qt.conf and lib/ as they are on the medium, but
+# for ICU's data, the launcher for the desktop's Qt and itself.
+start_pack=lib/start.tar.xz
+start_pack_matches() {
+    unpacked=$(mktemp -d) || return 1
+    xz -dc "$medium/$start_pack" | tar -xf - -C "$unpacked" || { rm -rf "$unpacked"; return 1; }
+    packed=$(cd "$unpacked" && find . -type f | sort)
+    expected=$(cd "$medium" && find ./Setup ./qt.conf ./lib -type f ! -path "./$start_pack" ! -path "./$desktop_setup" \
+        ! -name 'libicudata.so.*' | sort)
+    same=1
+    [ "$packed" = "$expected" ] || same=
+    for file in $packed; do
+        cmp -s "$unpacked/$file" "$medium/$file" || same=
+    done
+    rm -rf "$unpacked"
+    [ -n "$same" ]
+}
+check "$start_pack holds Setup, qt.conf and lib/ as they are on the medium" start_pack_matches
+for path in $(cd "$medium" && find lib -type f ! -path "$desktop_setup" ! -path "$start_pack" | sort); do
     check "$path: plain file with its package and licence in Licenças/LEIA-ME.txt" licence_listed "$path"
 done
 check "lib/ holds no links, which a FAT stick could not keep" test -z "$(find "$medium/lib" -type l)"

@@ -189,6 +189,10 @@ def write_licences(shipped, folder):
         "do Debian. O código-fonte de cada versão está no arquivo do Debian, no endereço indicado,",
         "e, num Debian, também com: apt-get source PACOTE=VERSÃO",
         "",
+        f"O arquivo {START_PACK} traz o Setup, o qt.conf e a pasta lib outra vez, compactados",
+        "num só arquivo, para que o Setup inicie depressa de um disco; quem trocar uma biblioteca",
+        f"da pasta lib apague também o {START_PACK}, e o Setup passa a usar a pasta lib.",
+        "",
     ]
     for (source_package, source_version), entry in sorted(by_source.items()):
         names = []

@@ -378,7 +378,7 @@ class DiscTest(unpack_on_x.UnpackTest):
         folder = os.path.dirname(case.medium)
         try:
             # A medium mounted as desktops mount removable ones: noexec.
-            desktop.mount_tmpfs(folder, "size=64m,noexec")
+            desktop.mount_tmpfs(folder, "size=128m,noexec")
             how = "noexec"
         except desktop.MountsUnavailable:
             how = "no execute bits"  # what a copy that lost its modes gives, and noexec looks like to a program
