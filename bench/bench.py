@@ -213,13 +213,19 @@ def stop_programs_in(folder, runtime=None):
     harness ends, and the script's end leaves the copy to Setup's."""
     copies = [os.path.join(runtime, name) for name in os.listdir(runtime)
               if name.startswith("zukora-start.")] if runtime else []
+    own_mounts = os.readlink("/proc/self/ns/mnt")
     for entry in os.listdir("/proc"):
         if entry.isdigit():
             try:
                 exe = os.readlink(f"/proc/{entry}/exe")
+                # A mount namespace made while the folder was mounted (the system's Qt hidden) keeps the
+                # mount alive after it is unmounted here, for as long as a process of it lives: autorun.sh
+                # and its message window about the Setup that was ended, for one.
+                with open(f"/proc/{entry}/mountinfo") as f:
+                    sees_it = os.readlink(f"/proc/{entry}/ns/mnt") != own_mounts and f" {folder} " in f.read()
             except OSError:
                 continue
-            if any(exe.startswith(place + "/") for place in [folder, *copies]):
+            if sees_it or any(exe.startswith(place + "/") for place in [folder, *copies]):
                 try:
                     os.kill(int(entry), 9)
                 except ProcessLookupError:

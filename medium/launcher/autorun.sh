@@ -173,10 +173,13 @@ fi
 # memory of the user's session, else in TMPDIR or /tmp. lib/'s other files
 # are linked there from the medium. The copy of Setup runs from that folder
 # and is told the medium's root (--medium); the folder goes when Setup ends.
-# Where the pack or xz is missing, the unpacking fails, or the copy cannot
-# run there (a noexec folder: 126; the loader: 127), Setup runs from the
-# medium itself, as it would without the pack. Not for the desktop's Qt,
-# which reads next to nothing from the medium.
+# Unpacking takes half a second of processor time, so where the medium's
+# lib/ is in memory already (a copy just made, a start before this one that
+# loaded it), which fincore of util-linux tells without reading the file,
+# Setup runs from the medium itself. So it does where the pack or xz is
+# missing, the unpacking fails, or the copy cannot run there (a noexec
+# folder: 126; the loader: 127). Not for the desktop's Qt, which reads next
+# to nothing from the medium.
 start_pack=$here/lib/start.tar.xz
 unpacked=
 remove_unpacked() {
@@ -187,8 +190,18 @@ remove_unpacked() {
 # script leaves it to Setup, which is ending too, and to the session, which
 # empties XDG_RUNTIME_DIR.
 trap remove_unpacked EXIT
+lib_in_memory() {
+    command -v fincore >/dev/null 2>&1 || return 1
+    # "RES SIZE" in bytes; the largest of the libraries stands for them all.
+    # shellcheck disable=SC2046
+    set -- $(fincore --bytes --noheadings --output RES,SIZE "$here/lib/libQt6Gui.so.6" 2>/dev/null)
+    [ $# -eq 2 ] || return 1
+    case $1$2 in '' | *[!0-9]*) return 1 ;; esac
+    [ "$2" -gt 0 ] && [ $(($1 * 2)) -ge "$2" ]
+}
 unpack_start_pack() {
     [ -f "$start_pack" ] && command -v xz >/dev/null 2>&1 && command -v tar >/dev/null 2>&1 || return 1
+    ! lib_in_memory || return 1
     for base in "${XDG_RUNTIME_DIR-}" "${TMPDIR:-/tmp}"; do
         [ -n "$base" ] && [ -d "$base" ] && [ -w "$base" ] &&
             unpacked=$(mktemp -d "$base/zukora-start.XXXXXX" 2>/dev/null) && break

@@ -195,13 +195,13 @@ def write_executable(path, text):
 class Launcher:
     """Setup started from its medium, with its window found on the X server."""
 
-    def __init__(self, x, medium, fake_bin):
+    def __init__(self, x, medium, fake_bin, program=None, args=()):
         env = {k: v for k, v in os.environ.items() if k not in ("ProgramFiles", "QT_QPA_PLATFORM")}
         env.update(DISPLAY=x.display, PATH=f"{fake_bin}:/usr/bin:/bin", ZUK_E2E_LOG=medium.log)
         # Started from another folder: every path must come from where Setup lies.
         self.output = os.path.join(os.path.dirname(medium.folder), "setup-output.txt")
         with open(self.output, "wb") as out:
-            self.process = subprocess.Popen([medium.path("Setup")], cwd="/", env=env, stdout=out,
+            self.process = subprocess.Popen([program or medium.path("Setup"), *args], cwd="/", env=env, stdout=out,
                                             stderr=subprocess.STDOUT)
         self.x = x
         self.window = wait_for("the Zukora window", lambda: (x.windows_named("^Zukora$") or [None])[0])
@@ -249,8 +249,8 @@ class SetupOnX(unittest.TestCase):
                 sys.stderr.write(f"Setup said:\n{output}\n")
         shutil.rmtree(self.root)
 
-    def start(self, medium):
-        launcher = Launcher(self.x, medium, self.fake_bin)
+    def start(self, medium, program=None, args=()):
+        launcher = Launcher(self.x, medium, self.fake_bin, program, args)
         self.launchers.append(launcher)
         return launcher
 
@@ -321,6 +321,24 @@ class SetupOnX(unittest.TestCase):
         self.x.xdotool("key", "Return")
         self.assertEqual(wait_for_exit("Setup to end after the error report was closed", setup.process), SETUP_REPORTED)
         self.assertEqual(medium.calls(), [])
+
+    def test_a_copy_elsewhere_takes_the_medium_that_its_option_names(self):
+        # What autorun.sh does with the copy that it unpacks from the start pack.
+        medium = Medium(self.root, MEDIUM_PROGRAMS)
+        elsewhere = os.path.join(self.root, "cópia")
+        os.makedirs(elsewhere)
+        copy = shutil.copy2(SETUP, os.path.join(elsewhere, "Setup"))
+        setup = self.start(medium, copy, ["--medium", medium.folder + "/"])
+        self.x.xdotool("key", "Return")
+        self.assertEqual(self.next_call(medium, 0), (os.path.join(self.fake_bin, "xdg-open"), [medium.path("Readme.txt")]))
+        setup.stop()
+
+        for case, named in [("a relative folder", "Mídia de teste"), ("a folder that is not there", "/sem/mídia")]:
+            with self.subTest(medium=case):
+                setup = self.start(medium, copy, ["--medium", named])
+                self.x.xdotool("key", "Return")  # the report, which is all that shows
+                self.assertEqual(wait_for_exit("Setup to end after its report", setup.process), SETUP_REPORTED)
+                self.assertEqual(medium.calls()[1:], [], "a button ran")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 
 import ctypes
 import hashlib
+import mmap
 import os
 import signal
 import stat
@@ -447,6 +448,47 @@ def executable(pid):
         return os.readlink(f"/proc/{pid}/exe")
     except OSError:
         return None
+
+
+def evict(folder):
+    """Drops what the page cache holds of every file below folder, as if it had not been read since the
+    machine started (a disc just put in); fails where the files' system keeps them in memory (tmpfs)."""
+    for parent, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(parent, name)
+            if os.path.islink(path):
+                continue
+            fd = os.open(path, os.O_RDONLY)
+            try:
+                os.fdatasync(fd)  # written pages stay until they are on the disk
+                os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+                resident = _resident_pages(fd, os.fstat(fd).st_size)
+            finally:
+                os.close(fd)
+            if resident:
+                raise RuntimeError(f"{path} stays in memory ({resident} pages), on a file system that keeps its "
+                                   "files there")
+
+
+def _resident_pages(fd, size):
+    """How many pages of the open file fd the page cache holds (mincore of a mapping, which reads nothing)."""
+    if size == 0:
+        return 0
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.mmap.restype = ctypes.c_void_p
+    libc.mmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_long]
+    libc.mincore.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_char_p]
+    libc.munmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t]
+    address = libc.mmap(None, size, mmap.PROT_READ, mmap.MAP_SHARED, fd, 0)
+    if address in (None, ctypes.c_void_p(-1).value):
+        raise OSError(ctypes.get_errno(), "mmap")
+    try:
+        vector = ctypes.create_string_buffer((size + mmap.PAGESIZE - 1) // mmap.PAGESIZE)
+        if libc.mincore(address, size, vector) != 0:
+            raise OSError(ctypes.get_errno(), "mincore")
+        return sum(byte & 1 for byte in vector.raw)
+    finally:
+        libc.munmap(address, size)
 
 
 def start_pack_copies(runtime):

@@ -198,9 +198,12 @@ class DiscTest(unpack_on_x.UnpackTest):
 
     def play_every_button(self, case, prefix=(), env=None, lang=None, answers=("Yes", "No"), program="Setup"):
         """Every button of Setup started through the case's autorun.sh, with the medium's own programs;
-        program: the medium's file that autorun.sh must run, or UNPACKED. The buttons' programs get the
-        medium's paths whichever runs."""
+        program: the medium's file that autorun.sh must run, or UNPACKED, for a medium that is cold, as a
+        disc just put in: nothing of it in memory. The buttons' programs get the medium's paths whichever
+        runs."""
         before = desktop.snapshot(case.medium)
+        if program == UNPACKED:
+            desktop.evict(case.medium)
         setup = DiscLauncher(self.session, case, prefix, env, lang)
         self.launchers.append(setup)
         setup.attach()
@@ -260,11 +263,13 @@ class DiscTest(unpack_on_x.UnpackTest):
     def test_every_button_without_the_systems_qt(self):
         prefix = self.without_system_qt()
         rows = [
-            # (where the medium is, the language, the question's buttons in it)
-            ("the disc", "C.UTF-8", ("Yes", "No")),
-            ("a copy on the local disk", "pt_BR.UTF-8", ("Sim", "Não")),
+            # (where the medium is, the language, the question's buttons in it, what runs): from the disc,
+            # cold, the copy of Setup unpacked from the start pack; from a copy just made, whose lib/ is in
+            # memory, Setup from the medium itself.
+            ("the disc", "C.UTF-8", ("Yes", "No"), UNPACKED),
+            ("a copy on the local disk", "pt_BR.UTF-8", ("Sim", "Não"), "Setup"),
         ]
-        for where, lang, answers in rows:
+        for where, lang, answers, program in rows:
             with self.subTest(medium=where):
                 # What the row before started (its simulator too) goes first.
                 self.stop_launchers()
@@ -278,8 +283,12 @@ class DiscTest(unpack_on_x.UnpackTest):
                     subprocess.run(["cp", "-R", disc, case.medium], check=True)
                 # Another Qt named by the user's environment is passed over as well.
                 other = self.other_qt(case)
-                setup = self.play_every_button(case, prefix, other, lang, answers, program=UNPACKED)
-                self.assert_runs_on_the_mediums_qt(case, setup.pid, os.path.join(setup.copy, "lib"))
+                setup = self.play_every_button(case, prefix, other, lang, answers, program=program)
+                if program == UNPACKED:
+                    self.assert_runs_on_the_mediums_qt(case, setup.pid, os.path.join(setup.copy, "lib"))
+                else:
+                    self.assertEqual(desktop.start_pack_copies(self.session.runtime), [], "unpacked nonetheless")
+                    self.assert_runs_on_the_mediums_qt(case, setup.pid)
                 with open(case.plugin_path_log) as f:
                     self.assertEqual(set(f.read().split()), {other["QT_PLUGIN_PATH"]},
                                      "the programs Setup starts get the user's environment back")
@@ -293,20 +302,25 @@ class DiscTest(unpack_on_x.UnpackTest):
         # Where the pack cannot be unpacked, Setup runs from the medium, on its lib/, and nothing is left.
         prefix = self.without_system_qt()
         rows = [
-            ("cut short", lambda pack: open(pack, "r+b").truncate(os.path.getsize(pack) // 2)),
-            ("one byte changed", lambda pack: flip_byte(pack, os.path.getsize(pack) // 3)),
-            ("missing", os.remove),
+            # (what is wrong with the pack, what xz says of it)
+            ("cut short", lambda pack: open(pack, "r+b").truncate(os.path.getsize(pack) // 2), "end of input"),
+            ("one byte changed", lambda pack: flip_byte(pack, os.path.getsize(pack) // 3), "corrupt"),
+            ("missing", os.remove, None),
         ]
-        for fault, make in rows:
+        for fault, make, said in rows:
             with self.subTest(pack=fault):
                 self.stop_launchers()
                 case = self.disc_case()
                 subprocess.run(["chmod", "-R", "u+w", case.medium], check=True)
                 make(case.path("lib/start.tar.xz"))
+                desktop.evict(case.medium)  # cold, as from a disc: the pack is tried
                 setup = DiscLauncher(self.session, case, prefix)
                 self.launchers.append(setup)
                 setup.attach()
                 self.assertEqual(os.readlink(f"/proc/{setup.pid}/exe"), case.path("Setup"))
+                if said:
+                    with open(setup.output, encoding="utf-8", errors="replace") as f:
+                        self.assertIn(said, f.read(), "the pack was not tried, or failed unsaid")
                 self.assert_runs_on_the_mediums_qt(case, setup.pid)
                 self.assertEqual(desktop.start_pack_copies(self.session.runtime), [], "a copy is left behind")
 

@@ -118,26 +118,26 @@ class WaylandTest(unittest.TestCase):
                 autorun.wait(timeout=10)
         self.addCleanup(stop)
 
-        # On the system's Qt, the launcher built for it; else Setup, on the medium's, the copy that
-        # autorun.sh unpacks from the medium's start pack into the session's runtime folder.
-        def setup_and_plugins():
+        # On the system's Qt, the launcher built for it; else Setup, on the medium's: the medium's own,
+        # or the copy that autorun.sh unpacks from the start pack into the session's runtime folder where
+        # the medium's lib/ is not in memory (the build's medium, which other tests read too).
+        def setups():
             if not prefix:
-                return os.path.join(MEDIUM, "lib/desktop-qt/Setup"), system_qt_plugins()
-            copies = desktop.start_pack_copies(self.session.runtime)
-            if len(copies) != 1:
-                return None, None
-            return os.path.join(copies[0], "Setup"), os.path.join(copies[0], "lib/qt6/plugins")
+                return {os.path.join(MEDIUM, "lib/desktop-qt/Setup"): system_qt_plugins()}
+            found = {os.path.join(MEDIUM, "Setup"): os.path.join(MEDIUM, "lib/qt6/plugins")}
+            for copy in desktop.start_pack_copies(self.session.runtime):
+                found[os.path.join(copy, "Setup")] = os.path.join(copy, "lib/qt6/plugins")
+            return found
 
         def setup_pid():
             if autorun.poll() is not None:
                 output.seek(0)
                 raise AssertionError(f"autorun.sh ended, status {autorun.returncode}:\n{output.read()}")
             # The script runs getconf, mktemp, xz and tar in children of its own before Setup.
-            setup, _ = setup_and_plugins()
-            return next((child for child, _ in desktop.children(autorun.pid)
-                         if setup and desktop.executable(child) == setup), None)
-        pid = wait_for("Setup to start", setup_pid)
-        _, plugin = setup_and_plugins()
+            known = setups()
+            return next(((child, known[desktop.executable(child)]) for child, _ in desktop.children(autorun.pid)
+                         if desktop.executable(child) in known), None)
+        pid, plugin = wait_for("Setup to start", setup_pid)
         app = self.session.application(pid)
 
         with open(f"/proc/{pid}/maps") as f:
