@@ -172,7 +172,19 @@ class Userland:
                     raise RuntimeError(f"wineboot ended with status {done.returncode}: "
                                        f"{done.stderr.decode('utf-8', 'replace').strip()[-400:]}")
             once_more_if_it_crashed("wineboot", wineboot, lambda error: True)
+            self._own_user_folders()
             (PREFIX_CACHE / ".zuk-ready").touch()
+
+    @staticmethod
+    def _own_user_folders():
+        """wineboot links the user's Desktop, Documents and the like to the folder in HOME, here one of
+        the build folder that made the prefix; in every other build folder, and wherever that one is
+        not bound, the links lead nowhere, and the folder dialog's tree stays empty (the Desktop,
+        its root, cannot be opened). Each becomes an empty folder of the prefix's own."""
+        for link in (PREFIX_CACHE / "drive_c" / "users").glob("*/*"):
+            if link.is_symlink():
+                link.unlink()
+                link.mkdir()
 
     def copy_prefix(self, to):
         """A copy of the cached prefix at `to`, as winetest's prefix, unless one is there."""
