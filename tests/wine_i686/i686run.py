@@ -37,7 +37,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
 TESTS = HERE.parent
@@ -249,20 +248,6 @@ class I686DiscRun(discrun.DiscRun):
         return once_more_if_it_crashed("Setup.exe's start", super().start_setup,
                                        lambda error: "before its window was mapped" in str(error))
 
-    def choose_and_confirm(self, folder):
-        """The folder dialog, gone through with the dialog probe, which reads the tree's labels
-        through memory that it places in the dialog's process. Under emulation every label comes
-        back empty (Wine's server, run by qemu-i386 too, was seen making no read of the other
-        process's memory), so a folder cannot be told from another: the step is skipped there,
-        and says so. Driving the tree by keys alone was tried and left out: the same keys that
-        open a folder in the tree on this machine's Wine did not open the userland's."""
-        if not NATIVE:
-            raise unittest.SkipTest(EMULATED_DIALOG)
-        return super().choose_and_confirm(folder)
-
-
-EMULATED_DIALOG = ("skipped under emulation: the folder dialog's tree reads back with empty labels from another "
-                   "process when qemu-i386 runs Wine, so no folder can be chosen in it")
 
 def expected_run():
     """How what_ran names an i686 program run by the set."""
