@@ -108,7 +108,7 @@ class Userland:
         if made.returncode != 0:
             raise RuntimeError(f"make_userland.sh {RELEASE} failed with status {made.returncode}: {made.stderr}")
         self.root = made.stdout.strip().splitlines()[-1]
-        if images.elf_class(NATIVE_SERVER) != 64:
+        if not NATIVE_SERVER.is_file() or images.elf_class(NATIVE_SERVER) != 64:
             raise RuntimeError(f"the i386 userland has no 64-bit Wine server {NATIVE_SERVER}: "
                                "remake it with tests/userlands/make_userland.sh")
         PREFIX_CACHE.mkdir(exist_ok=True)
