@@ -17,7 +17,7 @@ releases=(bullseye trixie trixie-qt)
 # the medium's i686 programs in an i386 userland with Wine, emulated
 # (tests/wine_i686); ZUK_I386_EMULATED=1 asks for that on any machine.
 if [ "${ZUK_I386_EMULATED:-}" = 1 ] || ! "$top/scripts/runs-i386.sh" 2>/dev/null; then
-    releases+=(bookworm-i386-wine32)
+    releases+=(bookworm-i386-wine32-server64)
 fi
 for release in "${releases[@]}"; do
     sh "$top/tests/userlands/make_userland.sh" "$release" "$userlands" >/dev/null 2>&1 &

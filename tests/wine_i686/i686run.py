@@ -5,16 +5,23 @@ of the Wine suite runs (ZUK_WINE_ARCH), and the check that they ran.
   and Wine's 32-bit half is installed, on the host's Wine, in the suite's
   WoW64 prefix, as the rest of the suite then does.
 - Elsewhere, and with ZUK_I386_EMULATED=1 anywhere: in the i386 userland of
-  tests/userlands/make_userland.sh (bookworm-i386-wine32), with Wine's 32-bit
-  half run by the static qemu-i386 of Debian 12's backports archive,
-  registered as the i386 handler in the binfmt_misc instance of a user
-  namespace of the set's own (i386_namespace.sh). The tests' Python, Xvfb and
-  xdotool stay on the host; each Wine command enters that namespace with
-  nsenter, through small scripts that winetest takes for `wine` and
+  tests/userlands/make_userland.sh (bookworm-i386-wine32-server64), with
+  Wine's 32-bit half run by the static qemu-i386 of Debian 12's backports
+  archive, registered as the i386 handler in the binfmt_misc instance of a
+  user namespace of the set's own (i386_namespace.sh). The tests' Python,
+  Xvfb and xdotool stay on the host; each Wine command enters that namespace
+  with nsenter, through small scripts that winetest takes for `wine` and
   `wineserver` (ZUK_WINE_USERLAND_COMMANDS). The build folder is bound into
   the userland at the same path, so a file has one name on both sides. The
   prefix, a 32-bit one, is made once (wineboot) and kept beside the userland;
   each run works on a copy of it.
+  Wine's server there is the userland's 64-bit one, run by the kernel, not by
+  the emulator: qemu-user gives its programs no ptrace, and the server reads
+  and writes another process's memory (ReadProcessMemory, as the dialog probe
+  reads the folder dialog's tree) only through ptrace and /proc/PID/mem. It
+  reads there at the emulated program's own addresses, so each emulated
+  program maps them one to one (QEMU_GUEST_BASE=0: a base that qemu cannot
+  have is an error, never another offset).
 
 Where the userland cannot be made, the set says why and ends with status 77.
 Importing this module decides where the set runs and, for the userland,
@@ -30,7 +37,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
 TESTS = HERE.parent
@@ -43,7 +49,7 @@ from waiting import LIMIT_S, WaitTimedOut  # noqa: E402
 import images  # noqa: E402
 
 SKIP = 77
-RELEASE = "bookworm-i386-wine32"
+RELEASE = "bookworm-i386-wine32-server64"
 CACHE = pathlib.Path(os.environ.get("ZUK_USERLAND_CACHE") or "/var/cache/zukora-userlands")
 USERLAND = CACHE / RELEASE
 EMULATOR = CACHE / f"qemu-user-{RELEASE}" / "qemu-i386"
@@ -52,6 +58,7 @@ MAKE_USERLAND = TESTS / "userlands" / "make_userland.sh"
 NAMESPACE = HERE / "i386_namespace.sh"
 HOST_WINE32 = "/usr/lib/wine/wine"
 IN_USERLAND_WINE = "/usr/lib/wine"
+NATIVE_SERVER = USERLAND / "usr" / "lib" / "wine" / "wineserver64"
 
 def skip(why):
     print(f"skipped: {why}", flush=True)
@@ -101,6 +108,9 @@ class Userland:
         if made.returncode != 0:
             raise RuntimeError(f"make_userland.sh {RELEASE} failed with status {made.returncode}: {made.stderr}")
         self.root = made.stdout.strip().splitlines()[-1]
+        if not NATIVE_SERVER.is_file() or images.elf_class(NATIVE_SERVER) != 64:
+            raise RuntimeError(f"the i386 userland has no 64-bit Wine server {NATIVE_SERVER}: "
+                               "remake it with tests/userlands/make_userland.sh")
         PREFIX_CACHE.mkdir(exist_ok=True)
         said_file = self.work / "userland-namespace.txt"
         self.said = open(said_file, "w+")
@@ -137,7 +147,8 @@ class Userland:
 
     def _write_commands(self):
         """wine and wineserver: each enters the namespace and runs the userland's program, in the same
-        folder where it is bound there, else in /; programs that Wine starts get its loader."""
+        folder where it is bound there, else in /; programs that Wine starts get its loader, and each
+        emulated one its addresses one to one."""
         self.commands.mkdir(parents=True, exist_ok=True)
         inside = " | ".join(f'"{path}" | "{path}"/*' for path in self.binds)
         for name, program in [("wine", "wine"), ("wineserver", "wineserver")]:
@@ -147,8 +158,8 @@ class Userland:
                 f"# {program} of the emulated i386 userland (tests/wine_i686/i686run.py)\n"
                 'dir=$PWD\n'
                 f'case $dir in {inside}) ;; *) dir=/ ;; esac\n'
-                f"WINELOADER={IN_USERLAND_WINE}/wine exec nsenter --target {self.pid} --user --mount --pid "
-                f'--root --wdns="$dir" {IN_USERLAND_WINE}/{program} "$@"\n')
+                f"QEMU_GUEST_BASE=0 WINELOADER={IN_USERLAND_WINE}/wine exec nsenter --target {self.pid} "
+                f'--user --mount --pid --root --wdns="$dir" {IN_USERLAND_WINE}/{program} "$@"\n')
             script.chmod(0o755)
 
     def _cached_prefix(self):
@@ -172,7 +183,19 @@ class Userland:
                     raise RuntimeError(f"wineboot ended with status {done.returncode}: "
                                        f"{done.stderr.decode('utf-8', 'replace').strip()[-400:]}")
             once_more_if_it_crashed("wineboot", wineboot, lambda error: True)
+            self._own_user_folders()
             (PREFIX_CACHE / ".zuk-ready").touch()
+
+    @staticmethod
+    def _own_user_folders():
+        """wineboot links the user's Desktop, Documents and the like to the folder in HOME, here one of
+        the build folder that made the prefix; in every other build folder, and wherever that one is
+        not bound, the links lead nowhere, and the folder dialog's tree stays empty (the Desktop,
+        its root, cannot be opened). Each becomes an empty folder of the prefix's own."""
+        for link in (PREFIX_CACHE / "drive_c" / "users").glob("*/*"):
+            if link.is_symlink():
+                link.unlink()
+                link.mkdir()
 
     def copy_prefix(self, to):
         """A copy of the cached prefix at `to`, as winetest's prefix, unless one is there."""
@@ -225,20 +248,6 @@ class I686DiscRun(discrun.DiscRun):
         return once_more_if_it_crashed("Setup.exe's start", super().start_setup,
                                        lambda error: "before its window was mapped" in str(error))
 
-    def choose_and_confirm(self, folder):
-        """The folder dialog, gone through with the dialog probe, which reads the tree's labels
-        through memory that it places in the dialog's process. Under emulation every label comes
-        back empty (Wine's server, run by qemu-i386 too, was seen making no read of the other
-        process's memory), so a folder cannot be told from another: the step is skipped there,
-        and says so. Driving the tree by keys alone was tried and left out: the same keys that
-        open a folder in the tree on this machine's Wine did not open the userland's."""
-        if not NATIVE:
-            raise unittest.SkipTest(EMULATED_DIALOG)
-        return super().choose_and_confirm(folder)
-
-
-EMULATED_DIALOG = ("skipped under emulation: the folder dialog's tree reads back with empty labels from another "
-                   "process when qemu-i386 runs Wine, so no folder can be chosen in it")
 
 def expected_run():
     """How what_ran names an i686 program run by the set."""

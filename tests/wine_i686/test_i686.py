@@ -12,10 +12,6 @@ strong tests; the x86_64 twins keep the wide tables.
   starting the unpacked zuk.exe (tests/wine_medium/test_disc.py's walk).
 - DamagedArchive: a copy of the disc whose archive is damaged after zuk.exe:
   the warning, and nothing unpacked.
-
-Under emulation the folder dialog cannot be gone through (see
-i686run.I686DiscRun.choose_and_confirm): there the step of "Descompactar
-Simulador" in Disc, and DamagedArchive, are skipped and say so.
 - UnzipRows: the disc's unzip.exe on a few rows of the archive table: ZIP64,
   names equal but for case, names beyond Latin-1.
 
@@ -116,15 +112,11 @@ class Disc(test_disc.Disc):
             for short_lived in ["Utils/unzip.exe", "Utils/FoxitReader.exe"]:
                 self.assertEqual(images.pe_machine(wine.medium / short_lived), images.I386, short_lived)
         expected = [i686run.expected_run()]
-        # Under emulation the folder dialog's step is skipped (i686run), and no simulator starts.
-        shown = [name for name in self.images_by_caption if i686run.NATIVE or name != SIMULATOR_TITLE]
-        self.assertEqual(self.ran, {name: expected for name in [*shown, "Setup.exe"]})
+        self.assertEqual(self.ran, {name: expected for name in [*self.images_by_caption, "Setup.exe"]})
 
 
 class DamagedArchive(unittest.TestCase):
     def test_the_warning_and_nothing_unpacked(self):
-        if not i686run.NATIVE:
-            self.skipTest(i686run.EMULATED_DIALOG)
         with i686run.I686DiscRun("i686_damaged", copy_to="C:\\Cópia danificada\\Mídia Zukora") as wine:
             archive = wine.medium / "Simulador" / "bin" / "ZUK.zip"
             damaged = zip_table.spoiled_after_the_simulator(wine.work)

@@ -29,7 +29,7 @@ import unittest
 HERE = pathlib.Path(__file__).resolve().parent
 SCRIPT = HERE.parents[1] / "scripts" / "runs-i386.sh"
 CACHE = pathlib.Path(os.environ.get("ZUK_USERLAND_CACHE") or "/var/cache/zukora-userlands")
-EMULATOR = CACHE / "qemu-user-bookworm-i386-wine32" / "qemu-i386"
+EMULATOR = CACHE / "qemu-user-bookworm-i386-wine32-server64" / "qemu-i386"
 MAGIC = r"\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00"
 MASK = r"\xff\xff\xff\xff\xff\xfe\xfe\xfc\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff"
 # Mounts an instance at $1, registers $2 (if any) and runs $3 ...
