@@ -12,7 +12,7 @@ run_packages=(
 test_packages=(
     libgtest-dev wine64 wine python3-pefile icoutils procps clang libclang-rt-14-dev 7zip
     dbus dbus-daemon at-spi2-core python3-gi libxcb1-dev openbox zenity weston debootstrap unicode-data
-    x11-xserver-utils libfuse3-dev fuse3
+    x11-xserver-utils libfuse3-dev fuse3 xz-utils util-linux-extra
     softhsm2 libengine-pkcs11-openssl
 )
 
