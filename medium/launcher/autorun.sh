@@ -168,7 +168,7 @@ fi
 # the medium reads 20 MB of it in some 300 pieces all over the disc, and on
 # a CD every jump between them costs a tenth of a second. lib/start.tar.xz,
 # the start pack, holds Setup, qt.conf and lib/ (but ICU's data) in one file
-# of 9 MB, which is read in one pass and unpacked into a new folder of the
+# of 8.5 MB, which is read in one pass and unpacked into a new folder of the
 # user's own (mktemp -d: no one else can write there) in XDG_RUNTIME_DIR,
 # memory of the user's session, else in TMPDIR or /tmp. lib/'s other files
 # are linked there from the medium. The copy of Setup runs from that folder
@@ -208,7 +208,7 @@ unpack_start_pack() {
         unpacked=
     done
     [ -n "$unpacked" ] || return 1
-    { xz -dc "$start_pack" || : >"$unpacked/.unpacking-failed"; } | tar -xf - -C "$unpacked" 2>/dev/null &&
+    { xz -dc "$start_pack" || : >"$unpacked/.unpacking-failed"; } | tar -xf - -C "$unpacked" &&
         [ ! -e "$unpacked/.unpacking-failed" ] && [ -f "$unpacked/Setup" ] && [ -d "$unpacked/lib" ] || {
         remove_unpacked
         return 1

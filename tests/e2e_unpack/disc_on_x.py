@@ -324,6 +324,22 @@ class DiscTest(unpack_on_x.UnpackTest):
                 self.assert_runs_on_the_mediums_qt(case, setup.pid)
                 self.assertEqual(desktop.start_pack_copies(self.session.runtime), [], "a copy is left behind")
 
+        # A runtime folder where nothing may run (noexec): the copy is refused (126), Setup runs from the medium.
+        with self.subTest(runtime="noexec"):
+            self.stop_launchers()
+            case = self.disc_case()
+            runtime = os.path.join(case.root, "run-noexec")
+            self.mount(runtime, "size=128m,mode=0700,noexec")
+            desktop.evict(case.medium)
+            setup = DiscLauncher(self.session, case, prefix, {"XDG_RUNTIME_DIR": runtime})
+            self.launchers.append(setup)
+            setup.attach()
+            self.assertEqual(os.readlink(f"/proc/{setup.pid}/exe"), case.path("Setup"))
+            with open(setup.output, encoding="utf-8", errors="replace") as f:
+                self.assertIn("Permission denied", f.read(), "the copy was not tried")
+            self.assert_runs_on_the_mediums_qt(case, setup.pid)
+            self.assertEqual(desktop.start_pack_copies(runtime), [], "the refused copy is left behind")
+
     def test_unpacking_needs_no_system_unzip(self):
         # The system's unzip is hidden: the disc's own tool unpacks, and a failure
         # is shown by the tool in its message window, then by Setup's warning.
