@@ -314,10 +314,10 @@ def measure_cold(harness, slowfs, medium, arch, wine_setup, work):
     if wine_setup is not None:
         shutil.copy2(os.path.join(wine_setup, "Setup.exe"), os.path.join(tree, "Setup.exe"))
     # The same medium without its start pack: Setup from the medium, on its lib/.
-    unpacked_tree = os.path.join(work, "cold-medium-without-pack")
-    shutil.rmtree(unpacked_tree, ignore_errors=True)
-    shutil.copytree(tree, unpacked_tree, symlinks=True)
-    os.remove(os.path.join(unpacked_tree, START_PACK))
+    tree_without_pack = os.path.join(work, "cold-medium-without-pack")
+    shutil.rmtree(tree_without_pack, ignore_errors=True)
+    shutil.copytree(tree, tree_without_pack, symlinks=True)
+    os.remove(os.path.join(tree_without_pack, START_PACK))
 
     def autorun(*prefix):
         return lambda folder: ["/bin/sh", *prefix, os.path.join(folder, "autorun.sh")]
@@ -325,7 +325,7 @@ def measure_cold(harness, slowfs, medium, arch, wine_setup, work):
         ("sh autorun.sh, Setup on the desktop's Qt", harness, tree, autorun()),
         ("sh autorun.sh, Setup on the medium's Qt, from the start pack (the system's hidden)", harness, tree,
          autorun(WITHOUT_SYSTEM_QT, "sh")),
-        ("the same without the start pack: Setup on the medium's lib/", harness, unpacked_tree,
+        ("the same without the start pack: Setup on the medium's lib/", harness, tree_without_pack,
          autorun(WITHOUT_SYSTEM_QT, "sh")),
     ]
     rows = []

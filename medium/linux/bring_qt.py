@@ -15,7 +15,7 @@
 - lib/start.tar.xz, the start pack: Setup, qt.conf and lib/ again in one
   file, compressed, but for what START_PACK_LEAVES names, which stays on the
   medium only. From a disc, autorun.sh unpacks it into a folder of the
-  user's and runs Setup from there: the start then reads one file of 9 MB in
+  user's and runs Setup from there: the start then reads one file of 8.5 MB in
   one pass, not the 20 MB in some 300 pieces all over the disc that loading
   the medium's lib/ reads (docs/cold-start.md);
 - Licenças/: the Debian copyright file of every package that something in
@@ -140,8 +140,7 @@ def bring_libraries(roots, lib_folder):
 
 
 def write_start_pack(medium, left_out):
-    """lib/start.tar.xz: Setup, qt.conf and lib/ but for left_out (paths in the medium) and the pack itself,
-    in name order with the same owner and times for every build, so the same files give the same pack."""
+    """lib/start.tar.xz: Setup, qt.conf and lib/ but for left_out (paths in the medium), in name order with the same owner and times for every build, so the same files give the same pack."""
     pack = os.path.join(medium, START_PACK)
     members = ["Setup", "qt.conf"]
     for folder, folders, files in os.walk(os.path.join(medium, LIB)):
@@ -149,9 +148,10 @@ def write_start_pack(medium, left_out):
         relative = os.path.relpath(folder, medium)
         members.append(relative)
         members += [os.path.join(relative, name) for name in sorted(files)]
-    members = [m for m in members if m != START_PACK and not any(m == o or m.startswith(o + "/") for o in left_out)]
+    members = [m for m in members if not any(m == o or m.startswith(o + "/") for o in left_out)]
     with lzma.open(pack + ".part", "wb", format=lzma.FORMAT_XZ, check=lzma.CHECK_CRC64,
-                   filters=START_PACK_FILTERS) as out, tarfile.open(fileobj=out, mode="w", format=tarfile.USTAR_FORMAT) as tar:
+                   filters=START_PACK_FILTERS) as out, \
+            tarfile.open(fileobj=out, mode="w", format=tarfile.USTAR_FORMAT) as tar:
         for member in members:
             info = tar.gettarinfo(os.path.join(medium, member), member)
             if not (info.isfile() or info.isdir()):

@@ -104,17 +104,14 @@ def spoil_first_entry(archive):
     """One byte in the middle of the first entry's data changed: only its CRC-32 or zlib tells."""
     with zipfile.ZipFile(archive) as z:
         first = z.infolist()[0]
-    with open(archive, "r+b") as f:
+    with open(archive, "rb") as f:
         f.seek(first.header_offset + 26)
         name_length, extra_length = int.from_bytes(f.read(2), "little"), int.from_bytes(f.read(2), "little")
-        at = first.header_offset + 30 + name_length + extra_length + first.compress_size // 2
-        f.seek(at)
-        byte = f.read(1)[0]
-        f.seek(at)
-        f.write(bytes([byte ^ 0x5A]))
+    flip_byte(archive, first.header_offset + 30 + name_length + extra_length + first.compress_size // 2)
 
 
 def flip_byte(path, at):
+    """The byte at offset at changed."""
     with open(path, "r+b") as f:
         f.seek(at)
         byte = f.read(1)[0]
